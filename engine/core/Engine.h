@@ -1,0 +1,170 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/WallClock.h"
+
+namespace engine {
+
+class PreferenceStore;
+
+struct EngineSettings {
+  float fixedStep = 0.02f;            // game seconds per physics step
+  float maximumDeltaTime = 1.f / 3;   // the most game time one frame carries
+  uint64_t seed = 0x5eed;             // for the random source
+};
+
+/// Builds a scene's objects into the engine.
+using SceneBuilder = std::function<void(Engine&)>;
+
+/// The engine: one per process at a time. It owns the scene objects, the clocks, the scheduler,
+/// the log, the random source, the wall clock and the preference store, and runs the frame.
+/// Game code reaches it through the facades (`time()`, `log()`, `preferences()` …).
+class Engine {
+ public:
+  explicit Engine(EngineSettings settings = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The running engine, or null.
+  static Engine* current();
+  /// The running engine; throws `std::logic_error` when none runs.
+  static Engine& require();
+
+  /// Advances the game by one real frame of `realSeconds` (>= 0): fixed steps from accumulated
+  /// game time, input, starts, frame callbacks, due calls and sequences, late callbacks,
+  /// render, end-of-frame sequences, deferred destruction and a pending scene load.
+  /// Never call it from a callback.
+  void tick(double realSeconds);
+
+  // Services.
+  Log& log() { return log_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Scheduler& scheduler() { return scheduler_; }
+  const WallClock& wallClock() const { return *wallClock_; }
+  void setWallClock(std::shared_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
+  PreferenceStore& preferences() { return *preferences_; }
+  void setPreferences(std::shared_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
+  /// Registers a system for the whole run (not owned).
+  void addSystem(EngineSystem& system) { systems_.push_back(&system); }
+  void removeSystem(EngineSystem& system);
+
+  // Objects.
+  /// A new active object at the scene's root, or under `parent`.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  /// Destroys the object and everything below it at the end of this frame, or after `delay`
+  /// seconds of game time.
+  void destroy(SceneObject& object, double delaySeconds = 0);
+  void destroy(Component& component, double delaySeconds = 0);
+  /// The root objects in creation order (survivors first after a scene load).
+  std::vector<SceneObject*> roots() const;
+  /// The object at the slash-separated path from a root ("Canvas/HUD/Speed"), active or not.
+  SceneObject* find(std::string_view path) const;
+  /// The first active object with the tag, or null.
+  SceneObject* findWithTag(std::string_view tag) const;
+
+  // Scenes.
+  /// Registers a scene; its build position is the registration order (first is 0).
+  void registerScene(std::string name, SceneBuilder builder);
+  /// Asks for `name` (or build position `index`) to replace the loaded scene at the end of the
+  /// frame; objects kept across scenes stay. Unknown scenes are an error line and nothing else.
+  void loadScene(std::string_view name);
+  void loadScene(int buildIndex);
+  /// Replaces the loaded scene now; for hosts, outside callbacks.
+  void loadSceneNow(std::string_view name);
+  Scene& scene() { return *scene_; }
+  bool sceneLoadPending() const { return pendingScene_ >= 0; }
+  int sceneCount() const { return static_cast<int>(sceneBuilders_.size()); }
+
+  // Application events.
+  void applicationFocus(bool focused);
+  /// Sends the quit notice to every live component.
+  void applicationQuit();
+
+  /// Runs `body` as one callback of `component`: a thrown error is logged as a content error
+  /// with the component, its object path and `what`, and does not reach the caller.
+  template <class F>
+  void guard(const Component& component, const char* what, F&& body) {
+    try {
+      body();
+    } catch (...) {
+      reportError(component, what, std::current_exception());
+    }
+  }
+
+  // Used by scene objects and components.
+  void attached(Component& component);
+  void refresh(Component& component);
+  void objectActivationChanged(SceneObject& object);
+  bool building() const { return building_; }
+
+ private:
+  friend class SceneObject;
+
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  struct PendingDestroy {
+    std::weak_ptr<Tracked::Life> life;
+    SceneObject* object;
+    Component* component;
+    double due;
+  };
+
+  void reportError(const Component& component, const char* what, std::exception_ptr error);
+  void runFixedSteps();
+  void runStarts();
+  void walk(std::vector<Component*>& list, void (Component::*callback)(), const char* what);
+  void destroyDue(bool frameEnd);
+  void destroyNow(SceneObject& object);
+  void destroyNow(Component& component);
+  void collectDying(SceneObject& object, std::vector<SceneObject*>& objects);
+  void release(std::vector<SceneObject*>& objects, std::vector<Component*>& components);
+  void applySceneLoad();
+  void buildScene(int index);
+  void activateTree(SceneObject& object);
+
+  EngineSettings settings_;
+  Log log_;
+  Time time_;
+  Random random_;
+  Scheduler scheduler_;
+  std::shared_ptr<WallClock> wallClock_;
+  std::shared_ptr<PreferenceStore> preferences_;
+  std::vector<EngineSystem*> systems_;
+
+  std::vector<std::unique_ptr<SceneObject>> roots_;
+  std::vector<Component*> all_;
+  std::vector<Component*> fixedList_;
+  std::vector<Component*> frameList_;
+  std::vector<Component*> lateList_;
+  std::vector<Component*> startQueue_;
+  std::vector<PendingDestroy> pendingDestroy_;
+  bool anyDying_ = false;
+
+  std::vector<SceneEntry> sceneBuilders_;
+  std::unique_ptr<Scene> scene_;
+  int pendingScene_ = -1;
+  bool building_ = false;
+  bool ticking_ = false;
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

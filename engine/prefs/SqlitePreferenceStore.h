@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/PreferenceTable.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// The player's save: one SQLite file with the table
+///   prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),
+///         value NOT NULL)
+/// in WAL mode with synchronous=FULL. Every set is on disk when it returns; every read is served
+/// from memory. One connection per file, guarded by an exclusive lock on "<file>.lock" so that a
+/// second running game on the same save is refused instead of diverging.
+///
+/// Opening never loses data: a file that is not a store (not SQLite, truncated, foreign schema)
+/// is moved aside to "<file>.corrupt-<UTC timestamp>" and a fresh store starts; a row that fails
+/// its check (wrong kind, a number past 32 bits, invalid UTF-8) stays in the file and reads as
+/// the caller's default. When the file cannot be written (read-only place, full disk) the store
+/// logs one error line and keeps running on the values in memory.
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  struct OpenResult {
+    std::unique_ptr<SqlitePreferenceStore> store;  // null when the file cannot be used at all
+    std::string error;                             // why, naming the file
+  };
+
+  /// Opens (creating it and its folder when missing) the store at `path`. Fails only when the
+  /// file is locked by another running game or its folder cannot be made or read.
+  static OpenResult open(const std::filesystem::path& path);
+
+  /// The save file: `FERNFLIGHT_PREFS`, else `$XDG_DATA_HOME/fernflight/prefs.sqlite3`, else
+  /// `~/.local/share/fernflight/prefs.sqlite3`.
+  static std::filesystem::path defaultPath();
+
+  ~SqlitePreferenceStore() override;
+
+  int getInt(std::string_view key, int defaultValue) override;
+  std::string getString(std::string_view key, std::string_view defaultValue) override;
+  void setInt(std::string_view key, int value) override;
+  void setString(std::string_view key, std::string_view value) override;
+  bool hasKey(std::string_view key) override;
+  void deleteKey(std::string_view key) override;
+  void deleteAll() override;
+
+  const std::filesystem::path& path() const { return path_; }
+  /// Whether the last write reached the file.
+  bool writable() const { return writable_; }
+
+ private:
+  SqlitePreferenceStore() = default;
+  void load();
+  bool setUpWriting(bool createTable, std::string& why);
+  void loadRows();
+  bool writeRow(std::string_view key, std::string& why);
+  /// Writes `key` (and whatever earlier failed writes left owed) to the file.
+  bool writeThrough(std::optional<std::string_view> key, std::string& why);
+  void persist(std::string_view key, bool clearAll);
+
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::filesystem::path path_;
+  PreferenceTable table_;
+  bool writable_ = true;
+};
+
+}  // namespace engine

@@ -49,6 +49,8 @@ void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system);
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
+// The system lists are walked by index: a service made inside a system's callback (a contact
+// handler's first use of the input layer, say) joins the list without breaking the walk.
 void Engine::tick(double realSeconds) {
   if (ticking_) throw std::logic_error("Engine::tick called from inside a frame");
   ticking_ = true;
@@ -62,19 +64,19 @@ void Engine::tick(double realSeconds) {
   // Components that became live since the last frame start before their first step.
   runStarts();
   runFixedSteps();
-  for (EngineSystem* s : systems_) s->readInput();
-  for (EngineSystem* s : scene_->systems()) s->readInput();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->readInput();
+  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->readInput();
   runStarts();
   walk(frameList_, &Component::onFrame, "onFrame");
   scheduler_.runDue();
   walk(lateList_, &Component::onLateFrame, "onLateFrame");
-  for (EngineSystem* s : systems_) s->render();
-  for (EngineSystem* s : scene_->systems()) s->render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
+  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
   scheduler_.runEndOfFrame();
   destroyDue(true);
   if (pendingScene_ >= 0) applySceneLoad();
-  for (EngineSystem* s : systems_) s->endFrame();
-  for (EngineSystem* s : scene_->systems()) s->endFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
+  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
   ++time_.frameCount_;
   ticking_ = false;
 }
@@ -90,8 +92,8 @@ void Engine::runFixedSteps() {
     ++time_.fixedStepCount_;
     time_.inFixedStep_ = true;
     walk(fixedList_, &Component::onFixedStep, "onFixedStep");
-    for (EngineSystem* s : systems_) s->fixedStep(step);
-    for (EngineSystem* s : scene_->systems()) s->fixedStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(step);
+    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->fixedStep(step);
     time_.inFixedStep_ = false;
   }
 }

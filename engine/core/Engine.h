@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/device/Device.h"
 
 namespace engine {
 
@@ -60,10 +63,19 @@ class Engine {
   const WallClock& wallClock() const { return *wallClock_; }
   void setWallClock(std::shared_ptr<WallClock> clock) { wallClock_ = std::move(clock); }
   PreferenceStore& preferences() { return *preferences_; }
+  Device& device() { return device_; }
   void setPreferences(std::shared_ptr<PreferenceStore> store) { preferences_ = std::move(store); }
   /// Registers a system for the whole run (not owned).
   void addSystem(EngineSystem& system) { systems_.push_back(&system); }
   void removeSystem(EngineSystem& system);
+  /// The engine's own service of type `T` (the input layer, the audio output …), made on first
+  /// use with `T(Engine&)` or `T()` and kept for the engine's life; a service that is an
+  /// `EngineSystem` takes part in every frame from then on. Lookups allocate nothing.
+  template <class T>
+  T& service();
+  /// The service of type `T` if it has been made, else null.
+  template <class T>
+  T* findService() const;
 
   // Objects.
   /// A new active object at the scene's root, or under `parent`.
@@ -113,6 +125,8 @@ class Engine {
   void refresh(Component& component);
   void objectActivationChanged(SceneObject& object);
   bool building() const { return building_; }
+  /// Whether a frame is running (false between ticks).
+  bool inFrame() const { return ticking_; }
 
  private:
   friend class SceneObject;
@@ -148,6 +162,7 @@ class Engine {
   Scheduler scheduler_;
   std::shared_ptr<WallClock> wallClock_;
   std::shared_ptr<PreferenceStore> preferences_;
+  Device device_;
   std::vector<EngineSystem*> systems_;
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -165,6 +180,34 @@ class Engine {
   bool building_ = false;
   bool ticking_ = false;
   Engine* previous_ = nullptr;
+  // Last member, so services go first, after the objects and while the rest is still whole.
+  struct ServiceEntry {
+    std::type_index type;
+    std::unique_ptr<void, void (*)(void*)> object;
+  };
+  std::vector<ServiceEntry> services_;
 };
+
+template <class T>
+T& Engine::service() {
+  if (T* found = findService<T>()) return *found;
+  std::unique_ptr<T> made;
+  if constexpr (std::is_constructible_v<T, Engine&>)
+    made = std::make_unique<T>(*this);
+  else
+    made = std::make_unique<T>();
+  T& ref = *made;
+  services_.push_back({typeid(T), std::unique_ptr<void, void (*)(void*)>(
+                                      made.release(), [](void* p) { delete static_cast<T*>(p); })});
+  if constexpr (std::is_base_of_v<EngineSystem, T>) addSystem(ref);
+  return ref;
+}
+
+template <class T>
+T* Engine::findService() const {
+  for (const auto& s : services_)
+    if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
+  return nullptr;
+}
 
 }  // namespace engine

@@ -33,7 +33,7 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.release();
   if (!handle) return 0;
   SequenceId id = nextId_++;
-  running_.push_back({id, &owner, handle, engine_.time().frameCount(), 0});
+  running_.push_back({id, &owner, handle, 0, 0});
   size_t index = running_.size() - 1;
   // Like any sequence, it runs at once up to its first wait.
   SequenceId outer = std::exchange(resumingId_, id);
@@ -52,7 +52,8 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence) {
 
 void Scheduler::begin(Running& r) {
   const auto& wait = r.handle.promise().wait;
-  r.waitFrame = engine_.time().frameCount();
+  // Between frames, the frame that just ended counts as the one in which the wait began.
+  r.waitFrame = engine_.time().frameCount() - (engine_.inFrame() ? 0 : 1);
   const Time& time = engine_.time();
   if (wait.kind == Sequence::Wait::Kind::GameSeconds) r.waitUntil = time.time() + wait.seconds;
   if (wait.kind == Sequence::Wait::Kind::RealSeconds)

@@ -58,6 +58,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   SqlitePreferenceStore() = default;
   void load();
+  /// Loads what can be read of the file and goes on in memory only; `why` says what stops the
+  /// writing.
+  void readOnly(const std::string& why);
   bool setUpWriting(bool createTable, std::string& why);
   void loadRows();
   bool writeRow(std::string_view key, std::string& why);

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "SaveFixture.h"
+
+using nlohmann::json;
+using testing_support::SaveFixture;
+
+namespace {
+
+class StatusCommand : public SaveFixture {};
+
+TEST_F(StatusCommand, JsonOnAMissingSaveShowsTheDefaultsAndCreatesNothing) {
+  auto run = fernflight({"status", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(folder.entries().empty()) << "status made " << folder.entries().front();
+
+  json status = json::parse(run.out);  // exactly one JSON value, nothing after it
+  EXPECT_EQ(status["cash"], 0);
+
+  ASSERT_EQ(status["missions"].size(), 16u);
+  int rewards = 0;
+  for (int i = 0; i < 16; ++i) {
+    const json& mission = status["missions"][static_cast<size_t>(i)];
+    EXPECT_EQ(mission["index"], i);
+    EXPECT_EQ(mission["unlocked"], false) << i;
+    EXPECT_TRUE(mission["title"].is_string());
+    rewards += mission["reward"].get<int>();
+  }
+  EXPECT_EQ(rewards, 70500);
+  EXPECT_EQ(status["missions"][0]["title"], "Takeoff Class");
+
+  ASSERT_EQ(status["aircraft"].size(), 11u);
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(status["aircraft"][static_cast<size_t>(i)], (json{{"index", i}, {"owned", false}}));
+  }
+
+  EXPECT_EQ(status["settings"], (json{{"sound", 1},
+                                      {"vibration", "YES"},
+                                      {"units", 0},
+                                      {"controls", 1},
+                                      {"layout", 0},
+                                      {"quality", 0},
+                                      {"control_type", 0}}));
+}
+
+TEST_F(StatusCommand, ReportsWhatTheSaveHoldsWithoutChangingIt) {
+  writeSave(
+      "('TotalCash', 'int', 12345), ('Mission_0', 'int', 1), ('Mission_3', 'int', 1), "
+      "('Mission_5', 'int', 2), ('Aircraft_4', 'int', 1), ('DefaultUnits', 'int', 2), "
+      "('DefaultVibration', 'string', 'NO'), ('DefaultControls', 'int', 2), "
+      "('MasterVolume', 'int', 0)");
+  std::string before = rows();
+
+  auto run = fernflight({"status", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.err;
+  json status = json::parse(run.out);
+  EXPECT_EQ(status["cash"], 12345);
+  for (int i = 0; i < 16; ++i) {
+    // Only 1 counts as unlocked; mission 5 holds 2.
+    EXPECT_EQ(status["missions"][static_cast<size_t>(i)]["unlocked"], i == 0 || i == 3) << i;
+  }
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(status["aircraft"][static_cast<size_t>(i)]["owned"], i == 4) << i;
+  }
+  EXPECT_EQ(status["settings"]["units"], 2);
+  EXPECT_EQ(status["settings"]["vibration"], "NO");
+  EXPECT_EQ(status["settings"]["controls"], 2);
+  EXPECT_EQ(status["settings"]["sound"], 0);
+
+  EXPECT_EQ(rows(), before);
+}
+
+TEST_F(StatusCommand, TextNamesEverythingInWords) {
+  writeSave(
+      "('TotalCash', 'int', 1234567), ('Mission_3', 'int', 1), ('Aircraft_0', 'int', 1), "
+      "('Aircraft_7', 'int', 1), ('DefaultUnits', 'int', 2), ('DefaultVibration', 'string', "
+      "'yes'), ('DefaultLayout', 'int', 1), ('DefaultQuality', 'int', 2)");
+  auto run = fernflight({"status", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* part :
+       {"Cash: 1,234,567\n", "Mission 01  Takeoff Class", "locked\n",
+        "Mission 04  City Tour      reward  2,000  unlocked\n",
+        "Mission 16  Landing Class  reward 10,000  locked\n", "Aircraft owned: 0, 7\n",
+        "Sound: on\n",
+        // only exactly "YES" is on
+        "Vibration: off\n", "Speed unit: knots\n", "Controls: on-screen buttons\n",
+        "Control layout: right-hand\n", "Graphics quality: choice 2 (engine quality level 0)\n",
+        "Control type: choice 0\n"}) {
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;
+  }
+}
+
+TEST_F(StatusCommand, FindsTheSaveThroughTheEnvironment) {
+  writeSave("('TotalCash', 'int', 77)");
+  auto run = fernflight({"status", "--json"}, {"FERNFLIGHT_PREFS=" + save});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(json::parse(run.out)["cash"], 77);
+}
+
+TEST_F(StatusCommand, AValueOfTheWrongKindReadsAsItsDefault) {
+  writeSave("('TotalCash', 'string', 'lots'), ('DefaultVibration', 'int', 0)");
+  auto run = fernflight({"status", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.err;
+  json status = json::parse(run.out);
+  EXPECT_EQ(status["cash"], 0);
+  EXPECT_EQ(status["settings"]["vibration"], "YES");
+  EXPECT_NE(run.err.find("TotalCash"), std::string::npos) << run.err;
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+#include "engine/audio/AudioOutput.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+AudioOutput& audio() {
+  return Engine::require().service<AudioOutput>();
+}
+
+void AudioOutput::setVolume(float volume) {
+  volume_ = std::clamp(volume, 0.f, 1.f);
+}
+
+}  // namespace engine

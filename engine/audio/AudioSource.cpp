@@ -1,0 +1,84 @@
+#include "engine/audio/AudioSource.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+void AudioSource::setClip(AudioClip clip) {
+  stop();
+  clip_ = std::move(clip);
+}
+
+void AudioSource::clearClip() {
+  stop();
+  clip_.reset();
+}
+
+void AudioSource::play() {
+  if (!clip_ || !isActiveAndEnabled()) return;
+  playing_ = true;
+  paused_ = false;
+  time_ = 0;
+  ++playCount_;
+}
+
+void AudioSource::stop() {
+  playing_ = false;
+  paused_ = false;
+  time_ = 0;
+}
+
+void AudioSource::pause() {
+  if (!playing_) return;
+  playing_ = false;
+  paused_ = true;
+}
+
+void AudioSource::unPause() {
+  if (!paused_ || !isActiveAndEnabled()) return;
+  paused_ = false;
+  playing_ = true;
+}
+
+void AudioSource::setTime(float seconds) {
+  float length = clip_ ? clip_->length : 0.f;
+  time_ = std::clamp(seconds, 0.f, length);
+}
+
+void AudioSource::setVolume(float volume) {
+  volume_ = std::clamp(volume, 0.f, 1.f);
+}
+
+float AudioSource::audibleVolume() const {
+  if (!playing_ || pitch_ <= 0) return 0;
+  const AudioOutput& output = engine().service<AudioOutput>();
+  return output.paused() ? 0.f : volume_ * output.volume();
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() {
+  stop();
+}
+
+void AudioSource::onFrame() {
+  if (!playing_ || pitch_ <= 0 || engine().service<AudioOutput>().paused()) return;
+  float length = clip_->length;
+  time_ += engine().time().deltaTime() * pitch_;
+  if (time_ < length) return;
+  if (loop && length > 0) {
+    time_ = std::fmod(time_, length);
+  } else if (loop) {
+    time_ = 0;  // an empty looping clip plays on, silently, at its only position
+  } else {
+    stop();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldState.h"
+
+namespace engine {
+
+Collider::~Collider() {
+  if (world_) world_->state_->removeCollider(*this);
+}
+
+void Collider::onEnable() {
+  world_ = &PhysicsWorld::of(engine().scene());
+  world_->state_->addCollider(*this);
+}
+
+void Collider::onDisable() {
+  if (!world_) return;
+  world_->state_->removeCollider(*this);
+  world_ = nullptr;
+}
+
+void Collider::onDestroy() {
+  onDisable();
+}
+
+void Collider::setCenter(Vector3 local) {
+  center_ = local;
+  shapeChanged();
+}
+
+void Collider::setTrigger(bool trigger) {
+  if (trigger_ == trigger) return;
+  trigger_ = trigger;
+  shapeChanged();
+}
+
+void Collider::setLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+}
+
+void Collider::setFriction(float coefficient) {
+  friction_ = std::max(coefficient, 0.f);
+  shapeChanged();
+}
+
+RigidBody* Collider::attachedBody() const {
+  if (!world_) return nullptr;
+  auto& state = *world_->state_;
+  state.flush();
+  int body = state.colliders[static_cast<size_t>(slot_)].body;
+  return body >= 0 ? state.bodies[static_cast<size_t>(body)].component : nullptr;
+}
+
+void Collider::shapeChanged() {
+  if (world_) world_->state_->colliderChanged(*this);
+}
+
+}  // namespace engine

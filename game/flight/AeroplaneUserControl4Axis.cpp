@@ -1,0 +1,55 @@
+#include "game/flight/AeroplaneUserControl4Axis.h"
+
+#include <algorithm>
+
+#include "engine/core/ContentError.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/math/Mathf.h"
+#include "game/flight/AeroplaneController.h"
+#include "game/progress/GameData.h"
+
+namespace game {
+
+void AeroplaneUserControl4Axis::onCreate() {
+  m_Aeroplane = object().getComponent<AeroplaneController>();
+  engine::input().setAxis("Vertical", 0);
+  engine::input().setAxis("Horizontal", 0);
+}
+
+void AeroplaneUserControl4Axis::onFixedStep() {
+  engine::VirtualInput& in = engine::input();
+  float roll = 0;
+  float pitch = 0;
+  // Read every step, so a change in the settings takes effect at the next step.
+  int scheme = GameData::GetDefaultControls();
+  if (scheme == 0 || scheme == 1) {
+    roll = in.axis("Mouse X");
+    pitch = in.axis("Mouse Y");
+  } else if (scheme == 2) {
+    const engine::OnScreenJoystick* joystick = engine::OnScreenJoystick::Agent;
+    if (!joystick) {
+      throw engine::ContentError(describe() +
+                                 ": the joystick controls are chosen, but no on-screen joystick "
+                                 "has been created (the HUD shows one for this scheme)");
+    }
+    roll = joystick->Horizontal();
+    pitch = joystick->Vertical();
+  }
+
+  m_Throttle = in.axis("Vertical");
+  m_AirBrakes = in.button("Fire1");
+  m_Yaw = in.axis("Horizontal");
+
+  AdjustInputForMobileControls(roll, pitch);
+  m_Aeroplane->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);
+}
+
+void AeroplaneUserControl4Axis::AdjustInputForMobileControls(float& roll, float& pitch) const {
+  const AeroplaneController& plane = *m_Aeroplane;
+  roll = std::clamp(roll * maxRollAngle * engine::kDegToRad - plane.RollAngle(), -1.f, 1.f);
+  pitch = std::clamp(pitch * maxPitchAngle * engine::kDegToRad - plane.PitchAngle(), -1.f, 1.f);
+}
+
+}  // namespace game

@@ -1,0 +1,35 @@
+#include "game/missions/AircraftManager.h"
+
+#include "engine/core/ContentError.h"
+#include "engine/core/SceneObject.h"
+#include "game/missions/LevelManager.h"
+#include "game/missions/MissionPath.h"
+#include "game/progress/GameData.h"
+#include "platform/Minimap.h"
+
+namespace game {
+
+void AircraftManager::onCreate() {
+  Agent = this;
+  mCurrentAircraft = mAircrafts[GameData::CurrentAircraft];
+  mMap->setTarget(*mCurrentAircraft);
+}
+
+void AircraftManager::onStart() {
+  engine::SceneObject& aircraft = *mCurrentAircraft;
+  aircraft.setActive(true);
+
+  engine::SceneObject& level = LevelManager::Agent->mLevels[GameData::CurrentMission];
+  auto* path = level.getComponent<MissionPath>();
+  if (!path) throw engine::ContentError("level object " + level.path() + " carries no MissionPath");
+  // Local values, not world values: the start marker and the aircraft sit under parents that
+  // the scene places alike.
+  const engine::Transform& marker = path->InstantiatePosition->transform();
+  aircraft.transform().setLocalPosition(marker.localPosition());
+  aircraft.transform().setLocalRotation(marker.localRotation());
+
+  Pivot->transform().setLocalPosition(
+      engine::checkedAt(Pivotvalues, GameData::CurrentAircraft, this, "Pivotvalues"));
+}
+
+}  // namespace game

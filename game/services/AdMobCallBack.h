@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/services/AdReactions.h"
+
+namespace game {
+
+/// The game's reaction to finished full-screen ads, one per scene that asks for them. An
+/// interstitial request performs, once over, the action it was shown before (by the ad
+/// manager's `interstitialAdVal`); a rewarded video that paid grants the reward it was watched
+/// for (by `rewardAdIndex`). Unknown purposes do nothing.
+///
+/// Interstitial purposes: 2 home, 3 retry, 4 next mission (the game scene's `GameManager`);
+/// 5 garage play, 6 settings back, 7 mission panel (menu scene). Rewarded purposes: 1 cash +500,
+/// 2 double mission reward, 3 daily reward, 4 mission bonus, 5 skip the mission, 6 aircraft
+/// trial, 7 double speed. The menu scene's purposes are only logged here for now.
+class AdMobCallBack : public AdReactions {
+ public:
+  /// Performs the action of the ad manager's `interstitialAdVal`.
+  void InterstialAdClosed() override;
+  /// When the manager's `rewardEarned` is set: clears it and grants the reward of
+  /// `rewardAdIndex`. A video closed before it paid grants nothing.
+  void RewardedAdClosed() override;
+  /// The double-reward countdown's rewarded interstitial paid: doubles the mission reward and
+  /// withdraws the offer.
+  void DoubleMissionReward() override;
+};
+
+}  // namespace game

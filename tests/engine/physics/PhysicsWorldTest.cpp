@@ -5,7 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "HeapCounter.h"
+#include "support/heap/HeapCounter.h"
 #include "PhysicsTestScene.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -527,7 +527,7 @@ TEST(PhysicsWorld, SteadyStepsDoNotAllocate) {
     fly(50);  // every pair and buffer met once
     ASSERT_EQ(probe.heard.empty(), rolling);
     ASSERT_EQ(plane.wheels[0]->isGrounded(), rolling);
-    physics_test::HeapCounter counter;
+    testing_support::HeapCounter counter;
     fly(20);
     EXPECT_EQ(counter.count(), 0) << (rolling ? "rolling" : "flying");
     EXPECT_EQ(probe.heard.empty() ? "" : probe.heard.back(), rolling ? "" : "stay Gate");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "game/flight/AeroplaneAudio.h"
 #include "support/TestEngine.h"
@@ -125,7 +125,7 @@ TEST_F(AeroplaneAudioTest, AFrameAllocatesNothing) {
   aircraft.body->setVelocity({0, 0, 80});
   aircraft.plane->Move(0, 0, 0, 1, false);
   t.engine.tick(0);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 100; ++i)
     audio->onFrame();
   EXPECT_EQ(count.count(), 0);

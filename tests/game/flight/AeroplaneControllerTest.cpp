@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
@@ -538,7 +538,7 @@ TEST_F(AeroplaneControllerTest, MoveAllocatesNothing) {
     a.plane->Move(0.3f, -0.2f, 0.1f, 1, i % 2 == 0);
     t.engine.tick(kStep);
   }
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 200; ++i)
     a.plane->Move(0.3f, -0.2f, 0.1f, 1, i % 2 == 0);
   EXPECT_EQ(count.count(), 0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/input/VirtualInput.h"
@@ -166,7 +166,7 @@ TEST_F(AeroplaneUserControl4AxisTest, AStepAllocatesNothing) {
   for (int scheme : {1, 2}) {
     GameData::SetDefaultControls(scheme);
     Fly();
-    flight_test::AllocationCount count;
+    testing_support::HeapCounter count;
     for (int i = 0; i < 100; ++i)
       control.onFixedStep();
     EXPECT_EQ(count.count(), 0) << scheme;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "TestHud.h"
 #include "engine/core/Time.h"
@@ -148,7 +148,7 @@ TEST_F(GUIManagerTest, ReadoutsAllocateNothingFrameAfterFrame) {
   t.run(3);
   a.body->setVelocity({0, 0, 7});
   a.plane->Move(0, 0, 0, 0, false);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   t.run(5);
   EXPECT_EQ(count.count(), 0);
   EXPECT_EQ(h.speedText->text(), "7 KM/H");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "game/flight/LandingGear.h"
 #include "support/TestEngine.h"
@@ -81,7 +81,7 @@ TEST_F(LandingGearTest, DoesNothingWithoutARigidBody) {
 TEST_F(LandingGearTest, AFrameAllocatesNothing) {
   LandingGear& gear = AddGear();
   FrameAt(60, 5);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 100; ++i)
     gear.onFrame();
   EXPECT_EQ(count.count(), 0);

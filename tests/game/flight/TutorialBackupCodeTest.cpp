@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "TestHud.h"
 #include "engine/core/Time.h"
@@ -304,7 +304,7 @@ TEST(TutorialBackupCode, RulesThatRepeatEveryFrameAllocateNothing) {
   s.lesson->CheckpointReached = 1;
   s.h.hud->gear = 1;
   s.t.run(3);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   s.t.run(5);
   EXPECT_EQ(count.count(), 0);
 }

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/flight/AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "game/missions/AnimatedTarget.h"
 #include "game/missions/CollisionCheck.h"
 #include "game/missions/LevelTestScene.h"
@@ -361,7 +361,7 @@ TEST_F(CollisionCheckTest, StayingInsideAZoneAllocatesNothing) {
   SceneObject& runway = touch("Runway");
   SceneObject& other = touch("Checkpoint");
   flyAt(20);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 100; ++i) {
     rules().onTriggerStay(with(landing));
     rules().onTriggerStay(with(runway));

@@ -9,7 +9,7 @@
 #include "engine/effects/Light.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ShaderGlobals.h"
-#include "game/flight/AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "game/missions/ControlFire.h"
 #include "support/TestEngine.h"
 
@@ -161,7 +161,7 @@ TEST(ControlFire, ABurningFireAllocatesNothingFromFrameToFrame) {
   Fire f;
   for (auto [from, to] : {std::pair{1., 5.5}, {6.5, 13.5}, {15., 33.}}) {
     f.age(from);
-    flight_test::AllocationCount count;
+    testing_support::HeapCounter count;
     f.age(to);
     EXPECT_EQ(count.count(), 0) << "from " << from << " s to " << to << " s";
   }

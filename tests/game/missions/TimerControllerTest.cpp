@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/flight/AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "game/missions/TimerController.h"
 #include "support/TestEngine.h"
 
@@ -70,7 +70,7 @@ TEST(TimerController, CountsGameTimeWhileItRunsAndShowsItEveryFrame) {
 TEST(TimerController, AFrameAllocatesNothing) {
   Clock c(true);
   c.t.run(1);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 100; ++i)
     c.clock->onFrame();
   EXPECT_EQ(count.count(), 0);

@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "game/flight/AllocationCount.h"
+#include "support/heap/HeapCounter.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/GoogleAdMobController.h"
 #include "game/services/Timer.h"
@@ -106,7 +106,7 @@ TEST(Timer, ACountdownFrameAllocatesNothing) {
   Offer o;
   o.panel->setActive(true);
   o.t.run(1);
-  flight_test::AllocationCount count;
+  testing_support::HeapCounter count;
   for (int i = 0; i < 100; ++i)
     o.timer->onFrame();
   EXPECT_EQ(count.count(), 0);

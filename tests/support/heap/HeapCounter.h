@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-namespace physics_test {
+namespace testing_support {
 
-/// Counts heap allocations on this thread while it lives: `operator new` and those of the
-/// simulation library, which allocates with `malloc`.
+/// Counts heap allocations on this thread while it lives: `operator new` in all its forms and
+/// those the physics library makes with `malloc`. Only the test binaries that link the heap
+/// counter replace `operator new`; the others are untouched.
 class HeapCounter {
  public:
   HeapCounter();
@@ -22,4 +23,4 @@ class HeapCounter {
   bool wasCounting_;
 };
 
-}  // namespace physics_test
+}  // namespace testing_support

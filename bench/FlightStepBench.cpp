@@ -1,0 +1,370 @@
+// One fixed step of the flight range with the trainer in level flight at the circuit height:
+//
+// - GameStep: the game's step as the engine runs it: the flight input reads the controls and
+//   calls the flight model's Move (angles, thrust, lift, drag, velocity alignment, torque, the
+//   altitude ray), then the physics world steps (wheel rays, forces, one Bullet step, poses back
+//   to the objects, contacts to the components).
+// - BareStep: the same world and the same flight model written directly against Bullet, with
+//   Bullet's best settings: static bounds not refreshed every step, the runway zone a trigger
+//   asleep in a filter group of its own, found through the contact manifolds.
+// - GameFrame: a whole headless frame holding one step (the autopilot, the HUD stand-in, the
+//   sounds and the frame's other callbacks on top of GameStep), for scale.
+//
+// The aircraft is put back at its start every 500 steps, outside the timing, so that every
+// measured step is one of level flight.
+
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "content/AircraftData.h"
+#include "content/lab/FlightRange.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "game/flight/AeroplaneController.h"
+#include "game/flight/AeroplaneUserControl4Axis.h"
+#include "game/flight/Autopilot.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr float kStep = 0.02f;
+constexpr int kResetEvery = 500;
+const Vector3 kStart{0, 100, -300};
+const Vector3 kStartVelocity{0, 0, 40};
+
+const content::AircraftData& trainer() {
+  static const content::AircraftData data = [] {
+    auto load = content::AircraftData::load(content::AircraftData::defaultFile());
+    if (!load.ok()) throw std::runtime_error(load.error);
+    return load.aircraft.front();
+  }();
+  return data;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lab world, through the engine.
+
+struct LabWorld {
+  engine::Engine engine{{.fixedStep = kStep}};
+  content::FlightRange range;
+  engine::RigidBody* body = nullptr;
+  game::AeroplaneUserControl4Axis* input = nullptr;
+  engine::PhysicsWorld* world = nullptr;
+
+  LabWorld() {
+    engine.log().setSinks({});
+    range = content::FlightRange::load(engine, trainer(), /*circuit=*/false);
+    body = range.aircraftObject->getComponent<engine::RigidBody>();
+    input = range.aircraftObject->getComponent<game::AeroplaneUserControl4Axis>();
+    world = &engine::PhysicsWorld::of(engine.scene());
+    restart();
+    range.autopilot->flyTo({0, 0, 1e6f}, 100);
+    // The autopilot trims the aircraft for level flight; its controls then stay where it left
+    // them while single steps are measured.
+    for (int i = 0; i < 60 * 30; ++i)
+      engine.tick(1.0 / 60);
+  }
+
+  void restart() {
+    body->setPosition(kStart);
+    body->setRotation(engine::Quaternion::identity());
+    body->setVelocity(kStartVelocity);
+    body->setAngularVelocity({});
+  }
+
+  void step() {
+    engine.guard(*input, "onFixedStep", [&] { input->onFixedStep(); });
+    world->fixedStep(kStep);
+  }
+  float height() const { return body->position().y; }
+  float speed() const { return body->velocity().magnitude(); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The same world and flight model on bare Bullet.
+
+btVector3 bt(Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+
+float clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
+
+btVector3 normalizedOrZero(const btVector3& v) {
+  float length = v.length();
+  return length > 1e-5f ? v / length : btVector3(0, 0, 0);
+}
+
+// The rotation whose forward (local z) is `forward` and whose up leans on `up`, in the game's
+// frame (right = up × forward).
+btQuaternion lookRotation(const btVector3& forward, const btVector3& up) {
+  btVector3 z = normalizedOrZero(forward);
+  if (z.isZero()) return btQuaternion::getIdentity();
+  btVector3 x = normalizedOrZero(up.cross(z));
+  if (x.isZero()) x = btVector3(1, 0, 0);
+  btVector3 y = z.cross(x);
+  btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+  btQuaternion q;
+  basis.getRotation(q);
+  return q;
+}
+
+struct BareWorld {
+  static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> body;
+  std::vector<btVector3> wheelMounts;
+  std::vector<float> wheelReach;
+
+  // The flight model's tuning and state.
+  content::AircraftData data = trainer();
+  float throttle = 0.6f;
+  float aeroFactor = 1;
+  float rollAngle = 0, pitchAngle = 0, altitude = 0;
+  // Stick and throttle as the autopilot leaves them in level flight.
+  float stickX = 0, stickY = 0, yaw = 0, throttleInput = 0;
+  int triggersTouched = 0;
+
+  BareWorld() {
+    world.setGravity({0, -9.81f, 0});
+    world.setForceUpdateAllAabbs(false);
+    content::FlightRangeLayout layout;
+    addStatic(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f), {}, false);
+    addBox({layout.runwayWidth, 0.2f, layout.runwayLength}, layout.runwayCentre, false);
+    addBox({layout.runwayWidth, 6, layout.runwayLength}, layout.runwayCentre + Vector3{0, 3, 0},
+           true);
+    addBox({layout.waterSize.x, 2, layout.waterSize.z}, layout.waterCentre + Vector3{0, -0.95f, 0},
+           false);
+
+    // The lab's airframe.
+    struct Part {
+      Vector3 centre, size;
+    };
+    const Part airframe[] = {{{0, 0, 0}, {1.2f, 1.2f, 7}},
+                             {{0, 0.5f, 0.6f}, {9, 0.2f, 1.6f}},
+                             {{0, 0.3f, -3.1f}, {3, 0.15f, 0.9f}},
+                             {{0, 1, -3.1f}, {0.15f, 1.2f, 0.9f}}};
+    compound = std::make_unique<btCompoundShape>(false);
+    for (const Part& part : airframe) {
+      auto shape = std::make_unique<btBoxShape>(bt(part.size * 0.5f));
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(part.centre)),
+                              shape.get());
+      shapes.push_back(std::move(shape));
+    }
+    btVector3 inertia;
+    compound->calculateLocalInertia(data.mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(data.mass, nullptr, compound.get(), inertia);
+    info.m_linearDamping = info.m_angularDamping = 0;
+    body = std::make_unique<btRigidBody>(info);
+    body->setFlags(0);
+    world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    body->forceActivationState(DISABLE_DEACTIVATION);
+    for (const content::WheelData& wheel : data.wheels) {
+      wheelMounts.push_back(bt(wheel.position));
+      wheelReach.push_back(wheel.suspensionDistance + wheel.radius);
+    }
+    restart();
+  }
+  ~BareWorld() {
+    world.removeRigidBody(body.get());
+    for (auto& o : objects)
+      world.removeCollisionObject(o.get());
+  }
+
+  void addBox(Vector3 size, Vector3 at, bool trigger) {
+    addStatic(std::make_unique<btBoxShape>(bt(size * 0.5f)), at, trigger);
+  }
+
+  void addStatic(std::unique_ptr<btCollisionShape> shape, Vector3 at, bool trigger) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(shape.get());
+    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    int group = trigger ? kTriggerGroup : btBroadphaseProxy::StaticFilter;
+    world.addCollisionObject(
+        object.get(), group,
+        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
+    object->forceActivationState(ISLAND_SLEEPING);
+    shapes.push_back(std::move(shape));
+    objects.push_back(std::move(object));
+  }
+
+  float height() const { return body->getWorldTransform().getOrigin().y(); }
+  float speed() const { return body->getLinearVelocity().length(); }
+
+  void restart() {
+    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(kStart)));
+    body->setLinearVelocity(bt(kStartVelocity));
+    body->setAngularVelocity({0, 0, 0});
+  }
+
+  struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
+    const btCollisionObject* ignore;
+    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
+        : ClosestRayResultCallback(from, to), ignore(skip) {
+      m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ kTriggerGroup;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return proxy->m_clientObject != ignore && ClosestRayResultCallback::needsCollision(proxy);
+    }
+  };
+
+  void step() {
+    const float dt = kStep;
+    btTransform t = body->getWorldTransform();
+    btMatrix3x3 basis = t.getBasis();
+    btVector3 right = basis.getColumn(0), up = basis.getColumn(1), forward = basis.getColumn(2);
+    btVector3 p = t.getOrigin();
+
+    // The flight input: the stick names a bank and pitch; the model gets the angle error.
+    float roll = std::clamp(stickX * data.maxRollAngle * SIMD_RADS_PER_DEG - rollAngle, -1.f, 1.f);
+    float pitch =
+        std::clamp(stickY * data.maxPitchAngle * SIMD_RADS_PER_DEG - pitchAngle, -1.f, 1.f);
+
+    // Angles.
+    btVector3 flatForward(forward.x(), 0, forward.z());
+    if (flatForward.length2() > 0) {
+      flatForward = normalizedOrZero(flatForward);
+      btVector3 localForward = basis.transpose() * flatForward;
+      pitchAngle = std::atan2(localForward.y(), localForward.z());
+      btVector3 flatRight = btVector3(0, 1, 0).cross(flatForward);
+      btVector3 localRight = basis.transpose() * flatRight;
+      rollAngle = std::atan2(localRight.y(), localRight.x());
+    }
+    float bankedTurn = std::sin(rollAngle);
+
+    // Speed, throttle, drag.
+    btVector3 velocity = body->getLinearVelocity();
+    float forwardSpeed = std::max(0.f, velocity.dot(forward));
+    throttle = clamp01(throttle + throttleInput * dt * data.m_ThrottleChangeSpeed);
+    float enginePower = throttle * data.m_MaxEnginePower;
+    float drag = data.drag + velocity.length() * data.m_DragIncreaseFactor;
+    float angularDrag = data.angularDrag * forwardSpeed;
+
+    // Velocity and nose align.
+    if (velocity.length() > 0) {
+      float alignment = forward.dot(normalizedOrZero(velocity));
+      aeroFactor = alignment * alignment;
+      btVector3 aligned =
+          velocity.lerp(forward * forwardSpeed,
+                        clamp01(forwardSpeed * aeroFactor * data.m_AerodynamicEffect * dt));
+      body->setLinearVelocity(aligned);
+      btQuaternion rotation =
+          t.getRotation().slerp(lookRotation(aligned, up), clamp01(data.m_AerodynamicEffect * dt));
+      t.setRotation(rotation);
+      body->setWorldTransform(t);
+      velocity = aligned;
+    }
+
+    // Thrust, lift, torque.
+    btVector3 lift = normalizedOrZero(velocity.cross(right));
+    float zeroLift = clamp01((data.m_ZeroLiftSpeed - forwardSpeed) / data.m_ZeroLiftSpeed);
+    float liftPower = forwardSpeed * forwardSpeed * data.m_Lift * zeroLift * aeroFactor;
+    btVector3 force = forward * enginePower + lift * liftPower;
+    btVector3 torque =
+        (right * (pitch * data.m_PitchEffect) + up * (yaw * data.m_YawEffect) -
+         forward * (roll * data.m_RollEffect) + up * (bankedTurn * data.m_BankedTurnEffect)) *
+        (forwardSpeed * aeroFactor);
+
+    // Altitude ray, starting under the aircraft.
+    SolidRay ray(p - btVector3(0, 10, 0), p - btVector3(0, 1e6f, 0), nullptr);
+    world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
+    altitude = ray.hasHit() ? (1e6f - 10) * ray.m_closestHitFraction + 10 : p.y();
+    benchmark::DoNotOptimize(altitude);
+
+    // Wheel rays (nothing to meet in flight, but they are cast every step).
+    for (size_t i = 0; i < wheelMounts.size(); ++i) {
+      btVector3 from = t * wheelMounts[i];
+      SolidRay wheel(from, from - up * wheelReach[i], body.get());
+      world.rayTest(wheel.m_rayFromWorld, wheel.m_rayToWorld, wheel);
+      benchmark::DoNotOptimize(wheel.m_closestHitFraction);
+    }
+
+    // The drag law on both velocities, then force and torque for this step.
+    float k = 1 / (1 + drag * dt);
+    float ka = 1 / (1 + angularDrag * dt);
+    body->setLinearVelocity(body->getLinearVelocity() * k);
+    body->setAngularVelocity(body->getAngularVelocity() * ka);
+    body->applyCentralForce(force * k);
+    body->applyTorque(torque * ka);
+    body->setGravity(btVector3(0, -9.81f, 0) * k);
+    world.stepSimulation(dt, 0, dt);
+
+    // Triggers: manifolds between the aircraft and a trigger with a point at or inside.
+    triggersTouched = 0;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const btCollisionObject* other = m->getBody0() == body.get() ? m->getBody1() : m->getBody0();
+      if (!(other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
+      for (int c = 0; c < m->getNumContacts(); ++c)
+        if (m->getContactPoint(c).getDistance() <= 0) {
+          ++triggersTouched;
+          break;
+        }
+    }
+    benchmark::DoNotOptimize(triggersTouched);
+  }
+};
+
+template <class World>
+void runSteps(benchmark::State& state) {
+  World w;
+  // Every pair and buffer is met once; where the stretch of level flight ends shows that it was
+  // one.
+  for (int i = 0; i < kResetEvery; ++i)
+    w.step();
+  double height = w.height(), speed = w.speed();
+  w.restart();
+  int sinceRestart = 0;
+  for (auto _ : state) {
+    w.step();
+    if (++sinceRestart == kResetEvery) {
+      state.PauseTiming();
+      w.restart();
+      sinceRestart = 0;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["height_after"] = height;
+  state.counters["speed_after"] = speed;
+}
+
+void GameStep(benchmark::State& state) {
+  runSteps<LabWorld>(state);
+}
+void BareStep(benchmark::State& state) {
+  runSteps<BareWorld>(state);
+}
+
+// A frame with exactly one step in it; the autopilot flies, so nothing needs putting back.
+void GameFrame(benchmark::State& state) {
+  LabWorld w;
+  for (auto _ : state)
+    w.engine.tick(kStep);
+}
+
+BENCHMARK(GameStep)->MinTime(2);
+BENCHMARK(BareStep)->MinTime(2);
+BENCHMARK(GameFrame)->MinTime(2);
+
+}  // namespace

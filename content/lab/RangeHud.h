@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/VirtualInput.h"
+
+namespace engine {
+class Image;
+class Scrollbar;
+}  // namespace engine
+
+namespace game {
+class AeroplaneController;
+}
+
+namespace content {
+
+/// The flight range's stand-in for the cockpit HUD: the throttle slider, the gear button with
+/// its light and the brake button, bound as the game's HUD binds them. The slider is the
+/// throttle lever: its value (0 to 1) is the throttle the pilot wants, and every frame the
+/// stand-in moves the engine's throttle towards it through the axis "Vertical" (a rate), holding
+/// it once there. The gear button switches the light and the gear model; the brake button
+/// counts presses (the air brakes are the button "Fire1").
+class RangeHud : public engine::Component {
+ public:
+  engine::Ref<engine::Scrollbar> mThrottleSlider{this, "mThrottleSlider"};
+  /// Shown while the gear is down.
+  engine::Ref<engine::Image> LandingGearEnabledImage{this, "LandingGearEnabledImage"};
+  engine::Ref<game::AeroplaneController> aircraft{this, "aircraft"};
+
+  /// 1 once the gear button has been used, 1 once the brake button has been pressed.
+  int gear = 0;
+  int Break = 0;
+
+  /// The gear button: raises a lowered gear (light off) or lowers a raised one (light on).
+  void SwitchLandingGear();
+  /// The brake button.
+  void BrakesApplied();
+
+  void onStart() override;
+  void onFrame() override;
+
+ private:
+  engine::AxisId vertical_;
+};
+
+}  // namespace content

@@ -1,0 +1,444 @@
+#include "game/flight/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/OnScreenJoystick.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "game/flight/AeroplaneController.h"
+#include "game/flight/AeroplaneUserControl4Axis.h"
+#include "game/progress/GameData.h"
+
+namespace game {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr int kJoystickScheme = 2;
+
+// The angle from `from` to `to` in degrees, in (-180, 180].
+float angleBetween(float from, float to) {
+  float d = std::fmod(to - from, 360.f);
+  if (d > 180) d -= 360;
+  if (d <= -180) d += 360;
+  return d;
+}
+
+// Degrees clockwise from +z seen from above (x is to the right of z).
+float compass(Vector3 direction) {
+  return std::atan2(direction.x, direction.z) * engine::kRadToDeg;
+}
+
+Vector3 flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+
+}  // namespace
+
+const char* autopilotPhaseName(AutopilotPhase phase) {
+  switch (phase) {
+    case AutopilotPhase::Idle:
+      return "idle";
+    case AutopilotPhase::TakeOffRoll:
+      return "takeoff roll";
+    case AutopilotPhase::Climb:
+      return "climb";
+    case AutopilotPhase::Cruise:
+      return "cruise";
+    case AutopilotPhase::Approach:
+      return "approach";
+    case AutopilotPhase::Flare:
+      return "flare";
+    case AutopilotPhase::Rollout:
+      return "rollout";
+    case AutopilotPhase::Stopped:
+      return "stopped";
+  }
+  return "unknown";
+}
+
+float Autopilot::Loop::update(float error, float dt) {
+  float grown = integral + error * dt;
+  float out = kp * error + ki * grown;
+  // The integral only grows while the output has room, so that it does not hold the output
+  // at a limit long after the error has turned.
+  if (out > min && out < max) integral = grown;
+  return std::clamp(kp * error + ki * integral, min, max);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands.
+
+void Autopilot::takeOff(const Runway& runway, float height) {
+  runway_ = runway;
+  targetHeight_ = height;
+  holdTrack_ = compass(flat(runway.end - runway.threshold));
+  arrived_ = false;
+  start(AutopilotPhase::TakeOffRoll);
+}
+
+void Autopilot::flyTo(Vector3 point, float height) {
+  target_ = point;
+  targetHeight_ = height;
+  arrived_ = false;
+  closest_ = std::numeric_limits<float>::infinity();
+  flyingToPoint_ = true;
+  start(AutopilotPhase::Cruise);
+}
+
+void Autopilot::land(const Runway& runway) {
+  runway_ = runway;
+  arrived_ = false;
+  flyingToPoint_ = false;
+  prepare();
+  // The approach never climbs above where it began.
+  approachCeiling_ = std::max(heightAboveRunway(), settings.flareHeight + gearHeight_);
+  start(AutopilotPhase::Approach);
+}
+
+void Autopilot::disengage() {
+  if (controlling_) {
+    prepare();
+    // Stick centred, rudder straight, brakes off; the throttle stays where it is, held.
+    engine::VirtualInput& in = engine::input();
+    if (GameData::GetDefaultControls() == kJoystickScheme) {
+      if (engine::OnScreenJoystick* pad =
+              joystick.get() ? joystick.get() : engine::OnScreenJoystick::Agent)
+        pad->release();
+    } else {
+      in.setAxis(mouseX_, 0);
+      in.setAxis(mouseY_, 0);
+    }
+    if (!throttleSlider.get()) in.setAxis(vertical_, 0);
+    in.setAxis(horizontal_, 0);
+    in.releaseButton(fire1_);
+  }
+  wantBank_ = wantPitch_ = rudder_ = 0;
+  brakes_ = false;
+  controlling_ = false;
+  phase_ = AutopilotPhase::Idle;
+}
+
+float Autopilot::heightAboveRunway() const {
+  return aircraft->transform().position().y - runway_.threshold.y;
+}
+
+void Autopilot::start(AutopilotPhase phase) {
+  phase_ = phase;
+  controlling_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame.
+
+void Autopilot::onStart() {
+  prepare();
+}
+
+void Autopilot::prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  engine::VirtualInput& in = engine::input();
+  mouseX_ = in.axisId(engine::VirtualInput::kMouseX);
+  mouseY_ = in.axisId(engine::VirtualInput::kMouseY);
+  vertical_ = in.axisId("Vertical");
+  horizontal_ = in.axisId("Horizontal");
+  fire1_ = in.buttonId("Fire1");
+
+  // The wheels' lowest reach below the aircraft's origin tells how high the origin rides when
+  // the wheels just touch: the touchdown and the flare are judged from it.
+  std::vector<engine::WheelCollider*> wheels;
+  aircraft->object().getComponentsInChildren(wheels);
+  const engine::Transform& body = aircraft->transform();
+  float lowest = 0;
+  for (const engine::WheelCollider* wheel : wheels) {
+    Vector3 mount = body.inverseTransformPoint(wheel->transform().transformPoint(wheel->center()));
+    lowest = std::min(lowest, mount.y - wheel->suspensionDistance() - wheel->radius());
+  }
+  gearHeight_ = -lowest;
+}
+
+void Autopilot::onFrame() {
+  read();
+  switch (phase_) {
+    case AutopilotPhase::Idle:
+      return;
+    case AutopilotPhase::TakeOffRoll:
+      flyTakeOffRoll();
+      break;
+    case AutopilotPhase::Climb:
+      flyClimb();
+      break;
+    case AutopilotPhase::Cruise:
+      flyCruise();
+      break;
+    case AutopilotPhase::Approach:
+      flyApproach();
+      break;
+    case AutopilotPhase::Flare:
+      flyFlare();
+      break;
+    case AutopilotPhase::Rollout:
+      flyRollout();
+      break;
+    case AutopilotPhase::Stopped:
+      flyStopped();
+      break;
+  }
+  apply();
+}
+
+void Autopilot::read() {
+  const AeroplaneController& plane = *aircraft;
+  const engine::Transform& t = plane.transform();
+  Vector3 position = t.position();
+  const engine::Time& clock = engine::time();
+  int64_t step = clock.fixedStepCount();
+  // The aircraft only moves in physics steps, and a frame may take none or several: the
+  // velocity is the change of place over the steps actually taken.
+  if (haveReading_ && step > lastStep_) {
+    now_.velocity = (position - lastPosition_) /
+                    (static_cast<float>(step - lastStep_) * clock.fixedDeltaTime());
+  } else if (!haveReading_) {
+    now_.velocity = Vector3::zero();
+  }
+  if (step != lastStep_ || !haveReading_) {
+    lastPosition_ = position;
+    lastStep_ = step;
+  }
+  haveReading_ = true;
+  now_.position = position;
+  now_.heading = compass(t.forward());
+  Vector3 ground = flat(now_.velocity);
+  now_.track = ground.magnitude() > 1 ? compass(ground) : now_.heading;
+  now_.speed = plane.ForwardSpeed();
+  now_.height = plane.Altitude();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phases.
+
+void Autopilot::flyTakeOffRoll() {
+  brakes_ = false;
+  wantThrottle_ = 1;
+  wantBank_ = 0;
+  wantPitch_ = now_.speed >= settings.rotateSpeed ? settings.rotatePitch : 0;
+  rudder_ = std::clamp(angleBetween(now_.heading, runwayTrack(150)) * 0.1f, -1.f, 1.f);
+  if (heightAboveRunway() > gearHeight_ + 1.5f) {
+    rudder_ = 0;
+    verticalLoop_.reset(settings.rotatePitch / verticalLoop_.ki);
+    start(AutopilotPhase::Climb);
+  }
+}
+
+void Autopilot::flyClimb() {
+  wantThrottle_ = 1;
+  rudder_ = 0;
+  steerTo(runwayTrack(400));
+  // Below the climb speed the climb gives way, and well below it the nose goes down to
+  // win the speed back before the aircraft stalls.
+  float margin = std::clamp((now_.speed - (settings.climbSpeed - 5)) / 5, -0.5f, 1.f);
+  float wanted = settings.climbRate * margin;
+  wanted = std::min(wanted, 0.25f * (targetHeight_ - now_.height) + 0.5f);
+  holdVerticalSpeed(wanted);
+  if (now_.height > settings.gearUpHeight) setGear(false);
+  if (now_.height >= targetHeight_ - 3) {
+    holdTrack_ = now_.track;
+    speedLoop_.reset(0.5f / speedLoop_.ki);
+    start(AutopilotPhase::Cruise);
+  }
+}
+
+void Autopilot::flyCruise() {
+  rudder_ = 0;
+  brakes_ = false;
+  if (now_.height > settings.gearUpHeight) setGear(false);
+  if (flyingToPoint_ && !arrived_) {
+    Vector3 toTarget = flat(target_ - now_.position);
+    float distance = toTarget.magnitude();
+    closest_ = std::min(closest_, distance);
+    // A point inside the turning circle is passed rather than reached: once it has been near
+    // and falls behind, it counts as reached.
+    if (distance < settings.arrivalRadius ||
+        (closest_ < 2 * settings.arrivalRadius && distance > closest_ + 20)) {
+      arrived_ = true;
+      holdTrack_ = now_.track;
+    } else {
+      holdTrack_ = compass(toTarget);
+    }
+  }
+  steerTo(holdTrack_);
+  holdHeight(targetHeight_);
+  holdSpeed(settings.cruiseSpeed);
+}
+
+void Autopilot::flyApproach() {
+  rudder_ = 0;
+  brakes_ = false;
+  setGear(true);
+  steerTo(runwayTrack(300));
+  float along = alongRunway();
+  float slope = std::tan(settings.glideSlope * engine::kDegToRad);
+  float glide = (settings.touchdownDistance - along) * slope + gearHeight_;
+  float height = heightAboveRunway();
+  float wanted;
+  if (glide < approachCeiling_) {
+    // On the glide path: sink with it, and close in on it.
+    wanted = -now_.speed * slope + 0.3f * (glide - height);
+  } else {
+    wanted = 0.25f * (approachCeiling_ - height);
+  }
+  holdVerticalSpeed(std::clamp(wanted, -settings.descentRate - 1, settings.climbRate));
+  holdSpeed(settings.approachSpeed);
+  if (height - gearHeight_ <= settings.flareHeight && along > -150) {
+    start(AutopilotPhase::Flare);
+  }
+}
+
+void Autopilot::flyFlare() {
+  rudder_ = 0;
+  steerTo(runwayTrack(200));
+  wantBank_ = std::clamp(wantBank_, -5.f, 5.f);
+  // The power stays as the approach left it until the wheels are down: lift falls with the
+  // square of the speed, and losing it here would drop the aircraft onto the runway.
+  float wheels = heightAboveRunway() - gearHeight_;
+  // The sink rate eases off with the height left, so the wheels meet the runway gently. The
+  // flight path lags the nose, so the nose is worked harder here than in cruise.
+  float sink = std::max(settings.touchdownSinkRate, wheels / 3);
+  float error = -sink - now_.velocity.y;
+  holdVerticalSpeed(-sink);
+  wantPitch_ = std::clamp(wantPitch_ + 2.5f * error, verticalLoop_.min, verticalLoop_.max);
+  if (wheels <= 0.05f) start(AutopilotPhase::Rollout);
+}
+
+void Autopilot::flyRollout() {
+  wantThrottle_ = 0;
+  wantBank_ = 0;
+  wantPitch_ = 0;
+  setBrakes(true);
+  rudder_ = std::clamp(angleBetween(now_.heading, runwayTrack(60)) * 0.1f, -1.f, 1.f);
+  // A bounce back into the air is flown out again before the brakes go on.
+  if (heightAboveRunway() - gearHeight_ > 1.5f && now_.speed > settings.rotateSpeed * 0.7f) {
+    setBrakes(false);
+    start(AutopilotPhase::Flare);
+    return;
+  }
+  if (now_.speed <= settings.stoppedSpeed) start(AutopilotPhase::Stopped);
+}
+
+void Autopilot::flyStopped() {
+  wantThrottle_ = 0;
+  wantBank_ = 0;
+  wantPitch_ = 0;
+  rudder_ = 0;
+  setBrakes(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outer loops.
+
+void Autopilot::holdVerticalSpeed(float wanted) {
+  float dt = engine::time().deltaTime();
+  wantPitch_ = verticalLoop_.update(wanted - now_.velocity.y, dt);
+}
+
+void Autopilot::holdHeight(float height) {
+  holdVerticalSpeed(
+      std::clamp(0.25f * (height - now_.height), -settings.descentRate, settings.climbRate));
+}
+
+void Autopilot::holdSpeed(float wanted) {
+  float dt = engine::time().deltaTime();
+  wantThrottle_ = speedLoop_.update(wanted - now_.speed, dt);
+}
+
+void Autopilot::steerTo(float track) {
+  wantBank_ =
+      std::clamp(angleBetween(now_.track, track) * 0.8f, -settings.maxBank, settings.maxBank);
+}
+
+float Autopilot::alongRunway() const {
+  Vector3 direction = flat(runway_.end - runway_.threshold).normalized();
+  return dot(flat(now_.position - runway_.threshold), direction);
+}
+
+float Autopilot::acrossRunway() const {
+  Vector3 d = flat(runway_.end - runway_.threshold).normalized();
+  Vector3 right{d.z, 0, -d.x};
+  return dot(flat(now_.position - runway_.threshold), right);
+}
+
+float Autopilot::runwayTrack(float lookahead) const {
+  float heading = compass(flat(runway_.end - runway_.threshold));
+  return heading - std::atan2(acrossRunway(), lookahead) * engine::kRadToDeg;
+}
+
+void Autopilot::setGear(bool down) {
+  engine::Button* button = gearButton.get();
+  engine::Image* light = gearIndicator.get();
+  if (!button || !light) return;
+  if (light->isActiveAndEnabled() != down) button->click();
+}
+
+void Autopilot::setBrakes(bool on) {
+  if (on && !brakes_) {
+    if (engine::Button* button = brakeButton.get()) button->click();
+  }
+  brakes_ = on;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controls.
+
+void Autopilot::apply() {
+  prepare();
+  const AeroplaneUserControl4Axis* stick =
+      aircraft->object().getComponent<AeroplaneUserControl4Axis>();
+  float maxRoll = stick ? stick->maxRollAngle : 80;
+  float maxPitch = stick ? stick->maxPitchAngle : 80;
+  float x = maxRoll > 0 ? std::clamp(wantBank_ / maxRoll, -1.f, 1.f) : 0;
+  // The stick pushed forward (positive) puts the nose down.
+  float y = maxPitch > 0 ? std::clamp(-wantPitch_ / maxPitch, -1.f, 1.f) : 0;
+
+  engine::VirtualInput& in = engine::input();
+  if (GameData::GetDefaultControls() == kJoystickScheme) {
+    engine::OnScreenJoystick* pad = joystick.get();
+    if (!pad) pad = engine::OnScreenJoystick::Agent;
+    if (pad) pad->setStick(x, y);
+  } else {
+    in.setAxis(mouseX_, x);
+    in.setAxis(mouseY_, y);
+  }
+
+  // The throttle wanted, as a finger on the slider would set it.
+  float lever = std::round(std::clamp(wantThrottle_, 0.f, 1.f) * 100) / 100;
+  if (engine::Scrollbar* slider = throttleSlider.get()) {
+    if (slider->value() != lever) slider->moveTo(lever);
+  } else {
+    // "Vertical" is a rate: it moves the throttle towards the wanted setting and then holds,
+    // except at the ends, where it keeps the throttle hard against its stop.
+    float gap = lever - aircraft->Throttle();
+    float rate = std::clamp(gap * 10, -1.f, 1.f);
+    if (std::abs(gap) < 0.005f) rate = 0;
+    if (lever <= 0) rate = -1;
+    if (lever >= 1) rate = 1;
+    in.setAxis(vertical_, rate);
+  }
+  in.setAxis(horizontal_, rudder_);
+  if (brakes_)
+    in.pressButton(fire1_);
+  else
+    in.releaseButton(fire1_);
+}
+
+}  // namespace game

@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/input/VirtualInput.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+class Button;
+class Image;
+class OnScreenJoystick;
+class Scrollbar;
+}  // namespace engine
+
+namespace game {
+
+class AeroplaneController;
+class AeroplaneUserControl4Axis;
+
+/// A runway as a pilot sees it: the centre of the end where take-offs and landings start, the
+/// centre of the far end (both on the surface) and the width. Take-offs and landings go from
+/// `threshold` towards `end`.
+struct Runway {
+  engine::Vector3 threshold;
+  engine::Vector3 end;
+  float width = 30;
+};
+
+/// What the autopilot is doing.
+enum class AutopilotPhase {
+  Idle,         // no command: it touches nothing
+  TakeOffRoll,  // full throttle along the centreline, rotating at the rotation speed
+  Climb,        // wheels off: climbing along the runway's heading to the take-off height
+  Cruise,       // holding the height and speed, heading for the point of `flyTo` (or on the
+                // runway's heading after a take-off)
+  Approach,     // gear down, following the centreline and the glide path
+  Flare,        // throttle closed, easing the sink rate off just above the runway
+  Rollout,      // on the wheels: air brakes held, keeping the centreline
+  Stopped,      // at rest on the runway, brakes held
+};
+
+/// The name of a phase in lower case ("takeoff roll"), for lines and tables.
+const char* autopilotPhaseName(AutopilotPhase phase);
+
+/// How the autopilot flies. Speeds in world units per second, heights in world units, angles in
+/// degrees, times in game seconds.
+struct AutopilotSettings {
+  float cruiseSpeed = 40;
+  float climbSpeed = 38;  // the climb gives up rate of climb below this speed
+  float approachSpeed = 33;
+  float rotateSpeed = 32;  // the nose comes up at this speed on the take-off roll
+  float rotatePitch = 8;   // nose-up attitude for the lift-off
+  float climbRate = 4;     // wanted rate of climb, units per second
+  float descentRate = 4;   // the most it sinks while changing height
+  float maxBank = 30;
+  float glideSlope = 5;           // approach path angle
+  float touchdownDistance = 200;  // from the threshold to the aim point of the approach
+  float flareHeight = 12;         // height of the wheels above the runway where the flare starts
+  float touchdownSinkRate = 0.5f;
+  float gearUpHeight = 30;    // after take-off the gear comes up above this height
+  float arrivalRadius = 150;  // `flyTo` has arrived within this horizontal distance
+  float stoppedSpeed = 0.5f;  // at rest below this forward speed
+};
+
+/// Flies an aircraft the way a player does: it writes the virtual axes the flight input reads
+/// ("Mouse X" and "Mouse Y" as the stick, or the on-screen joystick when the saved controls are
+/// the joystick; "Vertical" for the throttle when there is no throttle slider; "Horizontal" as
+/// the rudder; the button "Fire1" as the air brakes) and presses the HUD's throttle slider, gear
+/// button and brake button. It reads only what a player sees or knows: the flight model's
+/// flight state, the aircraft's place and attitude, whether the gear light is on, and the
+/// aircraft's make-up (its stick limits, how far its wheels reach). It never touches the rigid
+/// body or the flight model's fields.
+///
+/// Commands replace each other; each is flown every frame until the next. Same scene, same
+/// commands, same frames: the same flight.
+///
+///   autopilot.takeOff(runway, 100);          // ... phase() becomes Cruise at 100
+///   autopilot.flyTo({600, 0, 900}, 100);     // ... arrived()
+///   autopilot.land(runway);                  // ... phase() becomes Stopped
+class Autopilot : public engine::Component {
+ public:
+  AutopilotSettings settings;
+
+  /// The aircraft to fly (its flight input sits on the same object). Required.
+  engine::Ref<AeroplaneController> aircraft{this, "aircraft"};
+  /// The HUD's throttle slider (0 to 1, the throttle wanted). Without one the autopilot works
+  /// the throttle through the axis "Vertical" itself.
+  engine::Ref<engine::Scrollbar> throttleSlider{this, "throttleSlider"};
+  /// The HUD's gear button and the gear light it switches (shown = gear down). Without them
+  /// the gear is left as it is.
+  engine::Ref<engine::Button> gearButton{this, "gearButton"};
+  engine::Ref<engine::Image> gearIndicator{this, "gearIndicator"};
+  /// The HUD's brake button, clicked when braking starts; the brakes themselves are "Fire1".
+  engine::Ref<engine::Button> brakeButton{this, "brakeButton"};
+  /// The joystick to move under the joystick controls; the one published last when unset.
+  engine::Ref<engine::OnScreenJoystick> joystick{this, "joystick"};
+
+  /// Takes off from `runway` (the aircraft at rest on it, pointing along it) and climbs
+  /// straight ahead to `height` above the ground, then holds it.
+  void takeOff(const Runway& runway, float height);
+  /// Heads for `point` (its x and z) holding `height` above the ground and the cruise speed;
+  /// `arrived()` once within the arrival radius or past the point. It keeps the heading after
+  /// arriving until the next command.
+  void flyTo(engine::Vector3 point, float height);
+  /// Lands on `runway` from where the aircraft is: lowers the gear, joins the centreline and
+  /// the glide path, flares, touches down and brakes to a stop.
+  void land(const Runway& runway);
+  /// Lets go of every control (stick centred, throttle held, brakes off) and goes idle.
+  void disengage();
+
+  AutopilotPhase phase() const { return phase_; }
+  /// Whether the point of the last `flyTo` has been reached.
+  bool arrived() const { return arrived_; }
+  /// Height of the aircraft above the runway surface it was last told of, world units.
+  float heightAboveRunway() const;
+
+  void onStart() override;
+  /// Reads the instruments, steps the phase and sets the controls for this frame.
+  void onFrame() override;
+
+ private:
+  // A small controller with a proportional and an integral term whose integral stops growing
+  // while the output is held at a limit.
+  struct Loop {
+    float kp = 0;
+    float ki = 0;
+    float min = -1;
+    float max = 1;
+    float integral = 0;
+    // The output for `error` over `dt` seconds, within [min, max].
+    float update(float error, float dt);
+    void reset(float integralValue = 0) { integral = integralValue; }
+  };
+
+  // What the instruments said this frame.
+  struct Reading {
+    engine::Vector3 position;
+    engine::Vector3 velocity;  // from the change of position over the physics steps taken
+    float heading = 0;         // degrees clockwise from +z, seen from above
+    float track = 0;           // direction of travel, same measure
+    float speed = 0;           // forward speed
+    float height = 0;          // the HUD's altitude
+  };
+
+  void read();
+  void start(AutopilotPhase phase);
+  void flyTakeOffRoll();
+  void flyClimb();
+  void flyCruise();
+  void flyApproach();
+  void flyFlare();
+  void flyRollout();
+  void flyStopped();
+
+  // Outer loops: each sets the attitude and throttle wanted this frame.
+  void holdVerticalSpeed(float wanted);
+  void holdHeight(float height);
+  void holdSpeed(float wanted);
+  void steerTo(float track);
+  float runwayTrack(float lookahead) const;
+  float alongRunway() const;
+  float acrossRunway() const;
+  void setGear(bool down);
+  void setBrakes(bool on);
+
+  // The controls, written once a frame.
+  void apply();
+
+  // Finds the input handles and the wheels' reach, once.
+  void prepare();
+
+  AutopilotPhase phase_ = AutopilotPhase::Idle;
+  Runway runway_;
+  engine::Vector3 target_;
+  float targetHeight_ = 0;
+  float holdTrack_ = 0;
+  bool flyingToPoint_ = false;
+  bool arrived_ = false;
+  float closest_ = 0;          // nearest approach to the point of `flyTo` so far
+  float approachCeiling_ = 0;  // the approach's height limit above the runway
+  float gearHeight_ = 0;       // the origin's height above the ground when the wheels touch
+
+  Reading now_;
+  engine::Vector3 lastPosition_;
+  int64_t lastStep_ = -1;
+  bool haveReading_ = false;
+
+  // Wanted this frame.
+  float wantBank_ = 0;
+  float wantPitch_ = 0;
+  float wantThrottle_ = 0;
+  float rudder_ = 0;
+  bool brakes_ = false;
+  bool controlling_ = false;
+
+  Loop verticalLoop_{.kp = 1.2f, .ki = 0.3f, .min = -15, .max = 15};
+  Loop speedLoop_{.kp = 0.08f, .ki = 0.02f, .min = 0, .max = 1};
+
+  engine::AxisId mouseX_, mouseY_, vertical_, horizontal_;
+  engine::ButtonId fire1_;
+  bool prepared_ = false;
+};
+
+}  // namespace game

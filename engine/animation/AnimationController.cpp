@@ -2,22 +2,6 @@
 
 namespace engine {
 
-namespace {
-template <class Map, class V>
-void put(Map& map, std::string_view name, V value) {
-  if (auto found = map.find(name); found != map.end())
-    found->second = value;
-  else
-    map.emplace(std::string(name), value);
-}
-
-template <class Map, class V>
-V read(const Map& map, std::string_view name, V fallback) {
-  auto found = map.find(name);
-  return found == map.end() ? fallback : found->second;
-}
-}  // namespace
-
 void AnimationController::setTrigger(std::string_view name) {
   history_.emplace_back(name);
   put(counts_, name, read(counts_, name, 0) + 1);

@@ -73,7 +73,7 @@ void Engine::tick(double realSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
   for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
   scheduler_.runEndOfFrame();
-  destroyDue(true);
+  destroyDue();
   if (pendingScene_ >= 0) applySceneLoad();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
   for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
@@ -208,7 +208,7 @@ void Engine::destroy(Component& component, double delaySeconds) {
                                                : time_.time() + delaySeconds});
 }
 
-void Engine::destroyDue(bool /*frameEnd*/) {
+void Engine::destroyDue() {
   if (pendingDestroy_.empty()) return;
   double now = time_.time();
   // onDestroy callbacks may ask for more destruction; those join this pass.
@@ -251,7 +251,7 @@ void Engine::destroyNow(SceneObject& object) {
     if (c->created_) guard(*c, "onDestroy", [&] { c->onDestroy(); });
   }
   std::vector<SceneObject*> top{&object};
-  release(top, components);
+  release(top);
 }
 
 void Engine::destroyNow(Component& c) {
@@ -263,21 +263,19 @@ void Engine::destroyNow(Component& c) {
   c.dying_ = true;
   scheduler_.forget(c);
   if (c.created_) guard(c, "onDestroy", [&] { c.onDestroy(); });
-  std::vector<Component*> components{&c};
   std::vector<SceneObject*> none;
-  release(none, components);
+  release(none);
   auto& owned = c.object().components_;
   std::erase_if(owned, [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
 }
 
-void Engine::release(std::vector<SceneObject*>& objects, std::vector<Component*>& components) {
+void Engine::release(const std::vector<SceneObject*>& objects) {
   auto dying = [](const Component* c) { return c->dying_; };
   std::erase_if(all_, dying);
   std::erase_if(fixedList_, dying);
   std::erase_if(frameList_, dying);
   std::erase_if(lateList_, dying);
   std::erase_if(startQueue_, dying);
-  (void)components;
   for (SceneObject* o : objects) {
     auto& owner = o->parent_ ? o->parent_->children_ : roots_;
     std::erase_if(owner, [&](const std::unique_ptr<SceneObject>& p) { return p.get() == o; });
@@ -355,7 +353,7 @@ void Engine::applySceneLoad() {
   for (size_t i = roots_.size(); i-- > 0;) {
     if (i < roots_.size() && !roots_[i]->survives_) destroyNow(*roots_[i]);
   }
-  destroyDue(true);
+  destroyDue();
   scene_.reset();
   scene_ = std::make_unique<Scene>(sceneBuilders_[static_cast<size_t>(index)].name, index);
   buildScene(index);

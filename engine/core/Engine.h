@@ -16,6 +16,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Scheduler.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
 #include "engine/device/Device.h"
@@ -146,11 +147,12 @@ class Engine {
   void runFixedSteps();
   void runStarts();
   void walk(std::vector<Component*>& list, void (Component::*callback)(), const char* what);
-  void destroyDue(bool frameEnd);
+  void destroyDue();
   void destroyNow(SceneObject& object);
   void destroyNow(Component& component);
   void collectDying(SceneObject& object, std::vector<SceneObject*>& objects);
-  void release(std::vector<SceneObject*>& objects, std::vector<Component*>& components);
+  /// Drops dying components from every list and frees the `objects` subtrees.
+  void release(const std::vector<SceneObject*>& objects);
   void applySceneLoad();
   void buildScene(int index);
   void activateTree(SceneObject& object);
@@ -172,7 +174,6 @@ class Engine {
   std::vector<Component*> lateList_;
   std::vector<Component*> startQueue_;
   std::vector<PendingDestroy> pendingDestroy_;
-  bool anyDying_ = false;
 
   std::vector<SceneEntry> sceneBuilders_;
   std::unique_ptr<Scene> scene_;
@@ -181,33 +182,24 @@ class Engine {
   bool ticking_ = false;
   Engine* previous_ = nullptr;
   // Last member, so services go first, after the objects and while the rest is still whole.
-  struct ServiceEntry {
-    std::type_index type;
-    std::unique_ptr<void, void (*)(void*)> object;
-  };
-  std::vector<ServiceEntry> services_;
+  ServiceRegistry services_;
 };
 
 template <class T>
 T& Engine::service() {
-  if (T* found = findService<T>()) return *found;
-  std::unique_ptr<T> made;
+  if (T* found = services_.find<T>()) return *found;
+  T* made;
   if constexpr (std::is_constructible_v<T, Engine&>)
-    made = std::make_unique<T>(*this);
+    made = &services_.add(std::make_unique<T>(*this));
   else
-    made = std::make_unique<T>();
-  T& ref = *made;
-  services_.push_back({typeid(T), std::unique_ptr<void, void (*)(void*)>(
-                                      made.release(), [](void* p) { delete static_cast<T*>(p); })});
-  if constexpr (std::is_base_of_v<EngineSystem, T>) addSystem(ref);
-  return ref;
+    made = &services_.add(std::make_unique<T>());
+  if constexpr (std::is_base_of_v<EngineSystem, T>) addSystem(*made);
+  return *made;
 }
 
 template <class T>
 T* Engine::findService() const {
-  for (const auto& s : services_)
-    if (s.type == typeid(T)) return static_cast<T*>(s.object.get());
-  return nullptr;
+  return services_.find<T>();
 }
 
 }  // namespace engine

@@ -18,4 +18,20 @@ struct NameHash {
 template <class V>
 using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
+/// Sets `name` to `value`; allocates only when the name is new.
+template <class V>
+void put(NameMap<V>& map, std::string_view name, V value) {
+  if (auto found = map.find(name); found != map.end())
+    found->second = std::move(value);
+  else
+    map.emplace(std::string(name), std::move(value));
+}
+
+/// The value under `name`, or `fallback`.
+template <class V>
+V read(const NameMap<V>& map, std::string_view name, V fallback) {
+  auto found = map.find(name);
+  return found == map.end() ? fallback : found->second;
+}
+
 }  // namespace engine

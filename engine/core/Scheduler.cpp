@@ -34,12 +34,23 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence) {
   if (!handle) return 0;
   SequenceId id = nextId_++;
   running_.push_back({id, &owner, handle, 0, 0});
-  size_t index = running_.size() - 1;
   // Like any sequence, it runs at once up to its first wait.
+  run(id);
+  return id;
+}
+
+void Scheduler::run(SequenceId id) {
+  auto entry = [&]() -> Running& {
+    return *std::find_if(running_.begin(), running_.end(),
+                         [&](const Running& r) { return r.id == id; });
+  };
+  Component* owner = entry().owner;
+  Sequence::Handle handle = entry().handle;
   SequenceId outer = std::exchange(resumingId_, id);
-  engine_.guard(owner, "a timed sequence", [&] { handle.resume(); });
+  engine_.guard(*owner, "a timed sequence", [&] { handle.resume(); });
   resumingId_ = outer;
-  Running& r = running_[index];
+  // The body may have started other sequences, so find the entry again.
+  Running& r = entry();
   if (!r.ended && (handle.done() || handle.promise().error)) endSequence(r);
   if (r.ended) {
     if (r.handle) r.handle.destroy();
@@ -47,7 +58,6 @@ SequenceId Scheduler::start(Component& owner, Sequence sequence) {
   } else {
     begin(r);
   }
-  return id;
 }
 
 void Scheduler::begin(Running& r) {
@@ -93,26 +103,6 @@ size_t Scheduler::runningSequences() const {
 void Scheduler::forget(const Component& owner) {
   stopAll(owner);
   cancel(owner, nullptr);
-}
-
-void Scheduler::resume(Running& entry) {
-  SequenceId id = entry.id;
-  Component* owner = entry.owner;
-  Sequence::Handle handle = entry.handle;
-  SequenceId outer = std::exchange(resumingId_, id);
-  engine_.guard(*owner, "a timed sequence", [&] { handle.resume(); });
-  resumingId_ = outer;
-  // The body may have started other sequences, so find the entry again.
-  auto it = std::find_if(running_.begin(), running_.end(),
-                         [&](const Running& r) { return r.id == id; });
-  Running& r = *it;
-  if (!r.ended && (handle.done() || handle.promise().error)) endSequence(r);
-  if (r.ended) {
-    if (r.handle) r.handle.destroy();
-    r.handle = {};
-  } else {
-    begin(r);
-  }
 }
 
 void Scheduler::runDue() {
@@ -169,7 +159,7 @@ void Scheduler::runDue() {
       }
       case Sequence::Wait::Kind::EndOfFrame: break;
     }
-    if (due) resume(running_[i]);
+    if (due) run(running_[i].id);
   }
   compact();
 }
@@ -179,7 +169,7 @@ void Scheduler::runEndOfFrame() {
   for (size_t i = 0; i < count; ++i) {
     Running& r = running_[i];
     if (r.ended || r.handle.promise().wait.kind != Sequence::Wait::Kind::EndOfFrame) continue;
-    resume(r);
+    run(r.id);
   }
   compact();
 }

@@ -60,7 +60,8 @@ class Scheduler {
     bool ended = false;  // stopped or finished; the handle is destroyed when it is safe
   };
 
-  void resume(Running& r);
+  /// Resumes sequence `id` up to its next wait, and ends it if it returned or threw.
+  void run(SequenceId id);
   void begin(Running& r);  // records the wait the coroutine just entered
   void endSequence(Running& r);
   void compact();

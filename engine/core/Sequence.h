@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -16,7 +18,17 @@ struct WaitRealSeconds {
   double seconds;  // real time: unaffected by the time scale
 };
 struct WaitUntil {
-  std::function<bool()> condition;  // tested once per frame
+  /// `condition` is tested once per frame.
+  template <class F>
+  explicit WaitUntil(F condition) : condition_(new std::function<bool()>(std::move(condition))) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "a wait condition may capture only `this`, pointers and plain values");
+  }
+
+  // g++ 12 destroys the temporaries of a co_await operand twice. Nothing in one may own a
+  // resource, so the wait holds its condition by plain pointer, the sequence takes it over at
+  // the co_await, and the condition's captures must be trivially destructible.
+  std::function<bool()>* condition_;
 };
 struct WaitEndOfFrame {};
 struct WaitNextFrame {};
@@ -59,7 +71,8 @@ class Sequence {
       return wait_for({Wait::Kind::RealSeconds, w.seconds, {}});
     }
     std::suspend_always await_transform(WaitUntil w) {
-      return wait_for({Wait::Kind::Until, 0, std::move(w.condition)});
+      std::unique_ptr<std::function<bool()>> owned(w.condition_);
+      return wait_for({Wait::Kind::Until, 0, std::move(*owned)});
     }
     std::suspend_always await_transform(WaitEndOfFrame) {
       return wait_for({Wait::Kind::EndOfFrame, 0, {}});

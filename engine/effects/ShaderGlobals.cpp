@@ -8,16 +8,6 @@ ShaderGlobals& shaderGlobals() {
   return Engine::require().service<ShaderGlobals>();
 }
 
-namespace {
-template <class Map, class V>
-void put(Map& map, std::string_view name, V value) {
-  if (auto found = map.find(name); found != map.end())
-    found->second = value;
-  else
-    map.emplace(std::string(name), value);
-}
-}  // namespace
-
 void ShaderGlobals::setFloat(std::string_view name, float value) {
   put(floats_, name, value);
 }

@@ -45,6 +45,14 @@ struct Timed : engine::Component {
     co_await engine::WaitNextFrame{};
     events.push_back("never");
   }
+  Sequence untilBigCondition() {
+    // More captures than fit inside the function object's own storage.
+    const bool* a = &flag;
+    const bool* b = &flag;
+    const bool* c = &flag;
+    co_await engine::WaitUntil{[a, b, c] { return *a && *b && *c; }};
+    events.push_back("big");
+  }
   Sequence throws() {
     co_await engine::WaitNextFrame{};
     throw std::runtime_error("sequence broke");
@@ -104,9 +112,11 @@ TEST_F(SchedulerTest, ConditionsAndFrameWaits) {
   EXPECT_EQ(timed.events, std::vector<std::string>{"frame0"});
   t.engine.tick(0.01);
   EXPECT_EQ(timed.events, (std::vector<std::string>{"frame0", "frame1", "end1"}));
+  timed.startSequence(timed.untilBigCondition());
   timed.flag = true;
   t.engine.tick(0.01);
-  EXPECT_EQ(timed.events.back(), "flag");
+  EXPECT_EQ(timed.events.back(), "big");
+  EXPECT_EQ(timed.events.end()[-2], "flag");
 }
 
 TEST_F(SchedulerTest, ASequenceEndsWhenItsObjectIsDeactivated) {

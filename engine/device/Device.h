@@ -57,6 +57,10 @@ class Device {
   /// The frame rate the host aims for; -1 for the platform's default.
   int targetFrameRate() const { return targetFrameRate_; }
   void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  /// The refresh rate of the screen's current resolution, in Hz; hosts without a screen report
+  /// 60 until told otherwise.
+  int screenRefreshRate() const { return screenRefreshRate_; }
+  void setScreenRefreshRate(int hz) { screenRefreshRate_ = hz; }
 
   /// Asks the system to open `url` in its browser or store app. The URL is handed over as one
   /// argument and never through a shell; headless hosts only record it.
@@ -73,6 +77,7 @@ class Device {
   int qualityLevel_ = kQualityLevels - 1;
   int vSyncCount_ = 1;
   int targetFrameRate_ = -1;
+  int screenRefreshRate_ = 60;
   std::vector<std::string> openedUrls_;
   bool quitRequested_ = false;
   std::string productName_ = "Fernhollow Flight";

@@ -1,12 +1,17 @@
 #include "game/services/AdMobCallBack.h"
 
-#include <fmt/format.h>
+#include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "game/flight/GUIManager.h"
+#include "game/frontend/GarageGUI.h"
+#include "game/frontend/LevelsGUI.h"
+#include "game/frontend/MainMenuGUI.h"
+#include "game/frontend/SettingsController.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/progress/GameData.h"
+#include "game/progress/Preferences.h"
 #include "game/services/GoogleAdMobController.h"
 
 namespace game {
@@ -14,11 +19,6 @@ namespace game {
 namespace {
 
 constexpr int kRewardedCash = 500;
-
-// The menu scene's purposes act on its own managers, which this scene does not hold.
-void notInThisScene(const char* kind, int index) {
-  engine::log().info(fmt::format("{} purpose {} is not in this scene", kind, index));
-}
 
 // The offer to double the reward is the completion panel's third child.
 void withdrawDoubleRewardOffer() {
@@ -40,9 +40,13 @@ void AdMobCallBack::InterstialAdClosed() {
       GameManager::Agent->NextMission();
       break;
     case 5:
+      GarageGUI::Agent->onPlay();
+      break;
     case 6:
+      SettingsController::Agent->onBack();
+      break;
     case 7:
-      notInThisScene("interstitial", purpose);
+      SettingsController::Agent->onLevelSelect();
       break;
     default:
       break;
@@ -72,9 +76,16 @@ void AdMobCallBack::RewardedAdClosed() {
       GUIManager::Agent->SwitchAircraftSpeed();
       break;
     case 3:
+      MainMenuGUI::Agent->OnDailyReward();
+      break;
     case 4:
+      MissionData::BonusClaimed = true;
+      LevelsGUI::Agent->HangarHUD->setActive(true);
+      LevelsGUI::Agent->object().setActive(false);
+      break;
     case 6:
-      notInThisScene("rewarded", purpose);
+      Preferences::TryVehSetBool(std::to_string(GarageGUI::Agent->CurrentIndex), true);
+      GarageGUI::Agent->TryVehcile();
       break;
     default:
       break;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
 #include "game/frontend/DisplayCash.h"
 #include "game/progress/GameData.h"
 #include "game/ui/NumberFormat.h"
@@ -13,6 +15,19 @@ using game::GameData;
 using testing_support::TestEngine;
 
 namespace {
+
+struct CashDisplay {
+  DisplayCash& display;
+  engine::Text& label;
+};
+
+CashDisplay AddCashDisplay(TestEngine& t, std::string name) {
+  auto& object = t.engine.createObject(std::move(name));
+  auto& label = object.addComponent<engine::Text>();
+  auto& display = object.addComponent<DisplayCash>();
+  display.CashText = label;
+  return {display, label};
+}
 
 TEST(GameData, EmptyStoreReadsTheDefaults) {
   TestEngine t;
@@ -128,18 +143,18 @@ TEST(GameData, SetTotalCashWithoutADisplayOnlyStores) {
 TEST(GameData, SetTotalCashShowsTheNewBalanceOnTheDisplayAtOnce) {
   TestEngine t;
   t.prefs->setInt("TotalCash", 20);
-  auto& display = t.engine.createObject("Cash").addComponent<DisplayCash>();
+  auto [display, label] = AddCashDisplay(t, "Cash");
   ASSERT_EQ(DisplayCash::Agent.get(), &display);
-  EXPECT_EQ(display.CashText, "20");
+  t.engine.tick(0);
+  EXPECT_EQ(label.text(), "20");
 
   GameData::SetTotalCash(1234567);
-  EXPECT_EQ(display.CashText, game::FormatThousands(1234567));
+  EXPECT_EQ(label.text(), game::FormatThousands(1234567));
 }
 
 TEST(GameData, SetTotalCashLeavesADestroyedDisplayAlone) {
   TestEngine t;
-  auto& object = t.engine.createObject("Cash");
-  object.addComponent<DisplayCash>();
+  auto& object = AddCashDisplay(t, "Cash").display.object();
   t.engine.destroy(object);
   t.engine.tick(0);
   EXPECT_EQ(DisplayCash::Agent.get(), nullptr);
@@ -150,11 +165,12 @@ TEST(GameData, SetTotalCashLeavesADestroyedDisplayAlone) {
 
 TEST(GameData, OnlyTheLatestDisplayFollowsTheBalance) {
   TestEngine t;
-  auto& first = t.engine.createObject("First").addComponent<DisplayCash>();
-  auto& second = t.engine.createObject("Second").addComponent<DisplayCash>();
+  auto first = AddCashDisplay(t, "First");
+  auto second = AddCashDisplay(t, "Second");
+  t.engine.tick(0);
   GameData::SetTotalCash(3000);
-  EXPECT_EQ(second.CashText, game::FormatThousands(3000));
-  EXPECT_EQ(first.CashText, "0");
+  EXPECT_EQ(second.label.text(), game::FormatThousands(3000));
+  EXPECT_EQ(first.label.text(), "0");
 }
 
 }  // namespace

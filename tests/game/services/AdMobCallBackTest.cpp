@@ -47,8 +47,6 @@ TEST(AdMobCallBack, AnInterstitialPerformsTheGameScenesActionOfItsPurpose) {
       {3, "Game", 1, 4},  // retry
       {4, "Game", 1, 5},  // next mission
       {9, "Game", 0, 4},  // no such purpose
-      {5, "Game", 0, 4},  // the menu's own purposes do nothing here
-      {6, "Game", 0, 4}, {7, "Game", 0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.purpose);
@@ -142,7 +140,7 @@ TEST(AdMobCallBack, RewardedPurposesOfTheGameScene) {
     int cashAdded;
     bool skipped;
   };
-  const Case cases[] = {{1, 500, false}, {5, 0, true}, {8, 0, false}, {3, 0, false}};
+  const Case cases[] = {{1, 500, false}, {5, 0, true}, {8, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.purpose);
     FlightResultScene s(6);

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,9 +13,13 @@
 #include <vector>
 
 #include "apps/fernflight/SaveFile.h"
+#include "engine/core/WallClock.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "game/frontend/EarnController.h"
+#include "game/frontend/MainMenuGUI.h"
 #include "game/missions/MissionData.h"
+#include "game/progress/DailyTimestamp.h"
 #include "game/progress/GameData.h"
 #include "game/ui/NumberFormat.h"
 
@@ -47,6 +52,32 @@ Settings readSettings() {
           .layout = GameData::GetDefaultLayout(),
           .quality = GameData::GetDefaultQuality(),
           .controlType = GameData::GetDefaultControlType()};
+}
+
+struct EarnFlag {
+  const char* key;
+  std::string (*read)();
+};
+// The social pages of the earn screen, each paid once.
+constexpr EarnFlag kEarnFlags[] = {
+    {"FacebookLiked", &game::EarnController::GetFacebookLinkClicked},
+    {"TwitterFollow", &game::EarnController::GetTwitterFollowClicked},
+    {"YoutubeSubscribe", &game::EarnController::GetYoutubeSubscribeClicked},
+    {"LinkedInFollow", &game::EarnController::GetLinkedInFollowClicked},
+    {"InstagramFollow", &game::EarnController::GetInstagramFollowClicked},
+};
+bool earnPaid(const EarnFlag& flag) {
+  return flag.read() == "true";
+}
+
+// A local clock reading as "2020-10-13 17:48:33".
+std::string localTime(int64_t localTicks) {
+  auto seconds =
+      static_cast<std::time_t>((localTicks - engine::kUnixEpochTicks) / engine::kTicksPerSecond);
+  std::tm parts{};
+  if (!gmtime_r(&seconds, &parts)) return "unknown";
+  return fmt::format("{:04}-{:02}-{:02} {:02}:{:02}:{:02}", parts.tm_year + 1900, parts.tm_mon + 1,
+                     parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
 }
 
 bool missionUnlocked(int index) {
@@ -82,6 +113,9 @@ void printJson(std::ostream& out) {
   for (int i = 0; i < GameData::kAircraftCount; ++i) {
     aircraft.push_back({{"index", i}, {"owned", aircraftOwned(i)}});
   }
+  nlohmann::ordered_json earn = nlohmann::ordered_json::object();
+  for (const EarnFlag& flag : kEarnFlags)
+    earn[flag.key] = earnPaid(flag);
   Settings settings = readSettings();
   nlohmann::ordered_json status = {{"cash", GameData::GetTotalCash()},
                                    {"missions", std::move(missions)},
@@ -93,7 +127,11 @@ void printJson(std::ostream& out) {
                                      {"controls", settings.controls},
                                      {"layout", settings.layout},
                                      {"quality", settings.quality},
-                                     {"control_type", settings.controlType}}}};
+                                     {"control_type", settings.controlType}}},
+                                   {"daily_reward",
+                                    {{"claimed_at", localTime(game::DailyTimestamp::ReadLocal())},
+                                     {"available", game::MainMenuGUI::DailyRewardAvailable()}}},
+                                   {"earn", std::move(earn)}};
   // A hand-edited save may hold text that is not UTF-8; it must not cost the whole report.
   out << status.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
@@ -134,6 +172,15 @@ void printText(std::ostream& out, const std::string& file, bool hasProgress) {
   out << "  Control layout: " << choiceName(s.layout, {"left-hand", "right-hand"}) << '\n';
   out << "  Graphics quality: " << qualityName(s.quality) << '\n';
   out << "  Control type: choice " << s.controlType << '\n';
+
+  out << "\nDaily reward: last claimed " << localTime(game::DailyTimestamp::ReadLocal())
+      << " (local time), "
+      << (game::MainMenuGUI::DailyRewardAvailable() ? "available now" : "not available yet")
+      << '\n';
+  out << "Earn screen:";
+  for (const EarnFlag& flag : kEarnFlags)
+    out << ' ' << flag.key << (earnPaid(flag) ? " paid" : " open");
+  out << '\n';
 }
 
 int runStatus(const StatusOptions& options) {

@@ -13,8 +13,12 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Engine& Component::engine() const { return object_->engine(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -39,7 +43,9 @@ std::string Component::describe() const {
 void Component::scheduleCall(std::function<void()> call, double seconds, const void* key) {
   engine().scheduler().schedule(*this, std::move(call), seconds, key);
 }
-void Component::cancelCall(const void* key) { engine().scheduler().cancel(*this, key); }
+void Component::cancelCall(const void* key) {
+  engine().scheduler().cancel(*this, key);
+}
 bool Component::isCallScheduled(const void* key) const {
   return engine().scheduler().isScheduled(*this, key);
 }
@@ -52,7 +58,11 @@ SequenceId Component::startSequence(Sequence sequence) {
   return engine().scheduler().start(*this, std::move(sequence));
 }
 
-void Component::stopSequence(SequenceId id) { engine().scheduler().stop(id); }
-void Component::stopSequences() { engine().scheduler().stopAll(*this); }
+void Component::stopSequence(SequenceId id) {
+  engine().scheduler().stop(id);
+}
+void Component::stopSequences() {
+  engine().scheduler().stopAll(*this);
+}
 
 }  // namespace engine

@@ -29,22 +29,31 @@ Engine::Engine(EngineSettings settings)
 
 Engine::~Engine() {
   // Components hear of their end as in any destruction, so singletons clear their slots.
-  while (!roots_.empty()) destroyNow(*roots_.back());
+  while (!roots_.empty())
+    destroyNow(*roots_.back());
   scene_.reset();
   gCurrent = previous_;
 }
 
-Engine* Engine::current() { return gCurrent; }
+Engine* Engine::current() {
+  return gCurrent;
+}
 
 Engine& Engine::require() {
   if (!gCurrent) throw std::logic_error("no engine is running");
   return *gCurrent;
 }
 
-Time& time() { return Engine::require().time(); }
-PreferenceStore& preferences() { return Engine::require().preferences(); }
+Time& time() {
+  return Engine::require().time();
+}
+PreferenceStore& preferences() {
+  return Engine::require().preferences();
+}
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+  std::erase(systems_, &system);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The frame.
@@ -64,19 +73,25 @@ void Engine::tick(double realSeconds) {
   // Components that became live since the last frame start before their first step.
   runStarts();
   runFixedSteps();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->readInput();
-  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->readInput();
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->readInput();
+  for (size_t i = 0; i < scene_->systems().size(); ++i)
+    scene_->systems()[i]->readInput();
   runStarts();
   walk(frameList_, &Component::onFrame, "onFrame");
   scheduler_.runDue();
   walk(lateList_, &Component::onLateFrame, "onLateFrame");
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->render();
-  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->render();
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->render();
+  for (size_t i = 0; i < scene_->systems().size(); ++i)
+    scene_->systems()[i]->render();
   scheduler_.runEndOfFrame();
   destroyDue();
   if (pendingScene_ >= 0) applySceneLoad();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame();
-  for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->endFrame();
+  for (size_t i = 0; i < systems_.size(); ++i)
+    systems_[i]->endFrame();
+  for (size_t i = 0; i < scene_->systems().size(); ++i)
+    scene_->systems()[i]->endFrame();
   ++time_.frameCount_;
   ticking_ = false;
 }
@@ -92,8 +107,10 @@ void Engine::runFixedSteps() {
     ++time_.fixedStepCount_;
     time_.inFixedStep_ = true;
     walk(fixedList_, &Component::onFixedStep, "onFixedStep");
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(step);
-    for (size_t i = 0; i < scene_->systems().size(); ++i) scene_->systems()[i]->fixedStep(step);
+    for (size_t i = 0; i < systems_.size(); ++i)
+      systems_[i]->fixedStep(step);
+    for (size_t i = 0; i < scene_->systems().size(); ++i)
+      scene_->systems()[i]->fixedStep(step);
     time_.inFixedStep_ = false;
   }
 }
@@ -192,20 +209,21 @@ void Engine::activateTree(SceneObject& object) {
     refresh(c);
     if (!object.activeInHierarchy_) scheduler_.stopAll(c);
   }
-  for (size_t i = 0; i < object.children_.size(); ++i) activateTree(*object.children_[i]);
+  for (size_t i = 0; i < object.children_.size(); ++i)
+    activateTree(*object.children_[i]);
 }
 
 void Engine::destroy(SceneObject& object, double delaySeconds) {
   if (delaySeconds <= 0) object.destroyPending_ = true;
-  pendingDestroy_.push_back({object.life(), &object, nullptr,
-                             delaySeconds <= 0 ? -std::numeric_limits<double>::infinity()
-                                               : time_.time() + delaySeconds});
+  pendingDestroy_.push_back(
+      {object.life(), &object, nullptr,
+       delaySeconds <= 0 ? -std::numeric_limits<double>::infinity() : time_.time() + delaySeconds});
 }
 
 void Engine::destroy(Component& component, double delaySeconds) {
-  pendingDestroy_.push_back({component.life(), nullptr, &component,
-                             delaySeconds <= 0 ? -std::numeric_limits<double>::infinity()
-                                               : time_.time() + delaySeconds});
+  pendingDestroy_.push_back(
+      {component.life(), nullptr, &component,
+       delaySeconds <= 0 ? -std::numeric_limits<double>::infinity() : time_.time() + delaySeconds});
 }
 
 void Engine::destroyDue() {
@@ -229,7 +247,8 @@ void Engine::destroyDue() {
 void Engine::collectDying(SceneObject& object, std::vector<SceneObject*>& objects) {
   object.dying_ = true;
   objects.push_back(&object);
-  for (auto& child : object.children_) collectDying(*child, objects);
+  for (auto& child : object.children_)
+    collectDying(*child, objects);
 }
 
 void Engine::destroyNow(SceneObject& object) {
@@ -238,7 +257,8 @@ void Engine::destroyNow(SceneObject& object) {
   collectDying(object, objects);
   std::vector<Component*> components;
   for (SceneObject* o : objects)
-    for (auto& c : o->components_) components.push_back(c.get());
+    for (auto& c : o->components_)
+      components.push_back(c.get());
   for (Component* c : components) {
     if (c->live_) {
       c->live_ = false;
@@ -335,8 +355,8 @@ void Engine::loadScene(std::string_view name) {
 
 void Engine::loadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    log_.error(fmt::format("no scene at build position {} (the build has {})", buildIndex,
-                           sceneCount()));
+    log_.error(
+        fmt::format("no scene at build position {} (the build has {})", buildIndex, sceneCount()));
     return;
   }
   pendingScene_ = buildIndex;
@@ -369,7 +389,8 @@ void Engine::buildScene(int index) {
   }
   building_ = false;
   // Every component of the new scene is created (and enabled) before any starts.
-  for (size_t i = firstNew; i < roots_.size(); ++i) activateTree(*roots_[i]);
+  for (size_t i = firstNew; i < roots_.size(); ++i)
+    activateTree(*roots_[i]);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -379,7 +400,8 @@ void Engine::applicationFocus(bool focused) {
   size_t count = all_.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = all_[i];
-    if (c->live_ && !c->dying_) guard(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
+    if (c->live_ && !c->dying_)
+      guard(*c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
   }
 }
 

@@ -26,9 +26,9 @@ namespace engine {
 class PreferenceStore;
 
 struct EngineSettings {
-  float fixedStep = 0.02f;            // game seconds per physics step
-  float maximumDeltaTime = 1.f / 3;   // the most game time one frame carries
-  uint64_t seed = 0x5eed;             // for the random source
+  float fixedStep = 0.02f;           // game seconds per physics step
+  float maximumDeltaTime = 1.f / 3;  // the most game time one frame carries
+  uint64_t seed = 0x5eed;            // for the random source
 };
 
 /// Builds a scene's objects into the engine.

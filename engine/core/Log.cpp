@@ -31,12 +31,17 @@ bool MemorySink::contains(LogLevel level, std::string_view part) const {
 Log::Log() : sinks_{std::make_shared<StderrSink>()} {}
 Log::Log(std::shared_ptr<LogSink> sink) : sinks_{std::move(sink)} {}
 
-void Log::info(std::string_view line) { write(LogLevel::Info, line); }
-void Log::error(std::string_view line) { write(LogLevel::Error, line); }
+void Log::info(std::string_view line) {
+  write(LogLevel::Info, line);
+}
+void Log::error(std::string_view line) {
+  write(LogLevel::Error, line);
+}
 
 void Log::write(LogLevel level, std::string_view line) {
   std::lock_guard lock(mutex_);
-  for (auto& sink : sinks_) sink->write(level, line);
+  for (auto& sink : sinks_)
+    sink->write(level, line);
 }
 
 void Log::setSinks(std::vector<std::shared_ptr<LogSink>> sinks) {

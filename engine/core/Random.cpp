@@ -11,11 +11,14 @@ uint64_t splitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(uint64_t seed) {
-  for (auto& s : s_) s = splitMix(seed);
+  for (auto& s : s_)
+    s = splitMix(seed);
 }
 
 uint64_t Random::nextU64() {
@@ -30,7 +33,9 @@ uint64_t Random::nextU64() {
   return result;
 }
 
-float Random::value() { return static_cast<float>(nextU64() >> 40) * 0x1.0p-24f; }
+float Random::value() {
+  return static_cast<float>(nextU64() >> 40) * 0x1.0p-24f;
+}
 
 float Random::range(float min, float max) {
   return min + (max - min) * (static_cast<float>(nextU64() >> 40) / static_cast<float>(0xffffff));
@@ -42,6 +47,8 @@ int Random::range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(nextU64() % span));
 }
 
-Random& random() { return Engine::require().random(); }
+Random& random() {
+  return Engine::require().random();
+}
 
 }  // namespace engine

@@ -15,14 +15,13 @@ void throwUnset(const Component* owner, const char* field) {
 }
 
 void throwGone(const Component* owner, const char* field) {
-  throw ContentError(
-      fmt::format("field {} of {} refers to an object that was destroyed", field,
-                  describeOwner(owner)));
+  throw ContentError(fmt::format("field {} of {} refers to an object that was destroyed", field,
+                                 describeOwner(owner)));
 }
 
 void throwIndex(const Component* owner, const char* field, long long index, size_t size) {
-  throw ContentError(fmt::format("index {} is outside {} of {}, which has {} entries", index,
-                                 field, describeOwner(owner), size));
+  throw ContentError(fmt::format("index {} is outside {} of {}, which has {} entries", index, field,
+                                 describeOwner(owner), size));
 }
 
 }  // namespace engine::detail

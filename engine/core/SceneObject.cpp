@@ -20,7 +20,8 @@ void SceneObject::setActive(bool active) {
 
 void SceneObject::refreshHierarchy(bool parentActive) {
   activeInHierarchy_ = parentActive && activeSelf_;
-  for (auto& child : children_) child->refreshHierarchy(activeInHierarchy_);
+  for (auto& child : children_)
+    child->refreshHierarchy(activeInHierarchy_);
 }
 
 bool SceneObject::isChildOf(const SceneObject& ancestor) const {
@@ -82,7 +83,8 @@ std::string SceneObject::path() const {
 
 void SceneObject::keepAcrossScenes() {
   SceneObject* root = this;
-  while (root->parent_) root = root->parent_;
+  while (root->parent_)
+    root = root->parent_;
   root->survives_ = true;
 }
 

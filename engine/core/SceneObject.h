@@ -85,7 +85,8 @@ class SceneObject final : public Tracked {
   void getComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     getComponents(out);
-    for (auto& child : children_) child->getComponentsInChildren(out, includeInactive);
+    for (auto& child : children_)
+      child->getComponentsInChildren(out, includeInactive);
   }
   size_t componentCount() const { return components_.size(); }
   Component& component(size_t index) const { return *components_.at(index); }

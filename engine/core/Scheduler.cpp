@@ -147,9 +147,15 @@ void Scheduler::runDue() {
     bool due = false;
     switch (wait.kind) {
       case Sequence::Wait::Kind::None:
-      case Sequence::Wait::Kind::NextFrame: due = true; break;
-      case Sequence::Wait::Kind::GameSeconds: due = now >= r.waitUntil; break;
-      case Sequence::Wait::Kind::RealSeconds: due = time.unscaledTime() >= r.waitUntil; break;
+      case Sequence::Wait::Kind::NextFrame:
+        due = true;
+        break;
+      case Sequence::Wait::Kind::GameSeconds:
+        due = now >= r.waitUntil;
+        break;
+      case Sequence::Wait::Kind::RealSeconds:
+        due = time.unscaledTime() >= r.waitUntil;
+        break;
       case Sequence::Wait::Kind::Until: {
         Component* owner = r.owner;
         SequenceId id = r.id;
@@ -157,7 +163,8 @@ void Scheduler::runDue() {
         if (!running_[i].handle || running_[i].id != id) due = false;
         break;
       }
-      case Sequence::Wait::Kind::EndOfFrame: break;
+      case Sequence::Wait::Kind::EndOfFrame:
+        break;
     }
     if (due) run(running_[i].id);
   }

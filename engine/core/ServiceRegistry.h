@@ -26,13 +26,15 @@ class ServiceRegistry {
   template <class T>
   T& add(std::unique_ptr<T> made) {
     T& ref = *made;
-    entries_.push_back({typeid(T), std::unique_ptr<void, void (*)(void*)>(
-                                       made.release(), [](void* p) { delete static_cast<T*>(p); })});
+    entries_.push_back(
+        {typeid(T), std::unique_ptr<void, void (*)(void*)>(
+                        made.release(), [](void* p) { delete static_cast<T*>(p); })});
     return ref;
   }
 
   void clear() {
-    while (!entries_.empty()) entries_.pop_back();
+    while (!entries_.empty())
+      entries_.pop_back();
   }
 
  private:

@@ -28,7 +28,9 @@ class Time {
 
   /// The physics step length in game seconds (> 0).
   float fixedDeltaTime() const { return fixedDeltaTime_; }
-  void setFixedDeltaTime(float seconds) { fixedDeltaTime_ = seconds > 0 ? seconds : fixedDeltaTime_; }
+  void setFixedDeltaTime(float seconds) {
+    fixedDeltaTime_ = seconds > 0 ? seconds : fixedDeltaTime_;
+  }
   /// The most game time one frame may carry before scaling; longer frames are cut to it.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void setMaximumDeltaTime(float seconds) { maximumDeltaTime_ = seconds; }

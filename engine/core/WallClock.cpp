@@ -9,8 +9,9 @@ namespace engine {
 
 int64_t SystemWallClock::utcNowTicks() const {
   auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
-  auto ticks = std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
-      sinceEpoch);
+  auto ticks =
+      std::chrono::duration_cast<std::chrono::duration<int64_t, std::ratio<1, 10'000'000>>>(
+          sinceEpoch);
   return kUnixEpochTicks + ticks.count();
 }
 

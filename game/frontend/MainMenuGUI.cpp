@@ -61,7 +61,7 @@ void MainMenuGUI::onStart() {
 
   store.setInt("SessionsCount", store.getInt("SessionsCount", 0) + 1);
 
-  SetDailyRewardAvailable(DailyTimestamp::HoursSince() >= kDailyRewardHours);
+  SetDailyRewardAvailable(DailyRewardAvailable());
 }
 
 void MainMenuGUI::SetDailyRewardAvailable(bool available) {
@@ -86,6 +86,10 @@ void MainMenuGUI::TouchToStartGame() {
   GameData::CurrentMission = kTutorialMission;
   GameData::CurrentAircraft = 0;
   startSequence(LoadAsyncScene("Game"));
+}
+
+bool MainMenuGUI::DailyRewardAvailable() {
+  return DailyTimestamp::HoursSince() >= kDailyRewardHours;
 }
 
 void MainMenuGUI::OnDailyReward() {

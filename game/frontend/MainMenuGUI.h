@@ -72,6 +72,9 @@ class MainMenuGUI : public engine::Component {
   /// Pays the daily reward (500-999 cash, uniformly), saves the moment and disables the
   /// daily-reward control until a menu start 24 hours later.
   void OnDailyReward();
+  /// Whether 24 hours or more have passed on the local clock since the daily reward was last
+  /// claimed (on a fresh save it has never been, so it is available).
+  static bool DailyRewardAvailable();
   /// Adds 500 cash. Neither hides the popup nor remembers the payment.
   void OnWelcomeBonus();
   /// Asks the device to quit the game.

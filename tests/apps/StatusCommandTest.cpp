@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -72,6 +74,30 @@ TEST_F(StatusCommand, ReportsWhatTheSaveHoldsWithoutChangingIt) {
   EXPECT_EQ(status["settings"]["sound"], 0);
 
   EXPECT_EQ(rows(), before);
+}
+
+TEST_F(StatusCommand, ReportsTheDailyRewardAndTheEarnScreen) {
+  // A claim one hour ago, packed as local time (bit 63 set over the UTC ticks).
+  int64_t utcTicks =
+      621'355'968'000'000'000 + (static_cast<int64_t>(std::time(nullptr)) - 3600) * 10'000'000;
+  auto packed = static_cast<int64_t>(static_cast<uint64_t>(utcTicks) | (1ull << 63));
+  writeSave("('Timestamp', 'string', '" + std::to_string(packed) +
+            "'), ('FacebookLiked', 'string', 'true'), ('TwitterFollow', 'string', 'True')");
+
+  json status = json::parse(fernflight({"status", "--json", "--prefs", save}).out);
+  EXPECT_EQ(status["daily_reward"]["available"], false);
+  EXPECT_EQ(status["earn"], (json{{"FacebookLiked", true},
+                                  {"TwitterFollow", false},  // only exactly "true" counts
+                                  {"YoutubeSubscribe", false},
+                                  {"LinkedInFollow", false},
+                                  {"InstagramFollow", false}}));
+
+  testing_support::runSqlite(
+      save, "UPDATE prefs SET value = '-8585990027724662118' WHERE key = 'Timestamp';");
+  status = json::parse(fernflight({"status", "--json", "--prefs", save}, {"TZ=UTC"}).out);
+  EXPECT_EQ(status["daily_reward"]["available"], true);
+  EXPECT_EQ(status["daily_reward"]["claimed_at"], "2020-10-13 15:48:33")
+      << "the default claim, read on a clock that runs on UTC";
 }
 
 TEST_F(StatusCommand, TextNamesEverythingInWords) {

@@ -9,9 +9,13 @@ inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kDegToRad = kPi / 180.f;
 inline constexpr float kRadToDeg = 180.f / kPi;
 
-constexpr float clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+constexpr float clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
 /// Interpolates from `a` to `b`; `t` is clamped to [0, 1].
-constexpr float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
+constexpr float lerp(float a, float b, float t) {
+  return a + (b - a) * clamp01(t);
+}
 /// Where `v` lies between `a` and `b`, clamped to [0, 1]; 0 when `a` equals `b`.
 constexpr float inverseLerp(float a, float b, float v) {
   return a == b ? 0.f : clamp01((v - a) / (b - a));

@@ -37,8 +37,12 @@ struct Vector3 {
   }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
-constexpr float dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
+constexpr float dot(Vector3 a, Vector3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 constexpr Vector3 cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
@@ -47,7 +51,11 @@ constexpr Vector3 lerp(Vector3 a, Vector3 b, float t) {
   t = t < 0 ? 0 : (t > 1 ? 1 : t);
   return a + (b - a) * t;
 }
-inline float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
-constexpr Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+inline float distance(Vector3 a, Vector3 b) {
+  return (a - b).magnitude();
+}
+constexpr Vector3 scale(Vector3 a, Vector3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 
 }  // namespace engine

@@ -11,17 +11,17 @@ const PreferenceTable::Entry* PreferenceTable::find(std::string_view key) const 
   return it == entries_.end() ? nullptr : &it->second;
 }
 
-void PreferenceTable::reportMismatch(std::string_view key, const Entry& entry,
-                                     const char* wanted) {
+void PreferenceTable::reportMismatch(std::string_view key, const Entry& entry, const char* wanted) {
   if (reported_.find(key) != reported_.end()) return;
   reported_.emplace(key);
   if (entry.kind == Kind::Invalid) {
-    log().info(fmt::format("preference \"{}\" {}; reading the default instead", key,
-                           entry.stringValue));
+    log().info(
+        fmt::format("preference \"{}\" {}; reading the default instead", key, entry.stringValue));
   } else {
-    log().info(fmt::format("preference \"{}\" holds {} where {} was expected; reading the "
-                           "default instead",
-                           key, entry.kind == Kind::Int ? "a number" : "text", wanted));
+    log().info(
+        fmt::format("preference \"{}\" holds {} where {} was expected; reading the "
+                    "default instead",
+                    key, entry.kind == Kind::Int ? "a number" : "text", wanted));
   }
 }
 

@@ -11,7 +11,8 @@ TestEngine::TestEngine(engine::EngineSettings settings) : engine(settings) {
 }
 
 void TestEngine::run(int frames, double seconds) {
-  for (int i = 0; i < frames; ++i) engine.tick(seconds);
+  for (int i = 0; i < frames; ++i)
+    engine.tick(seconds);
 }
 
 void TestEngine::runFor(double realSeconds, double frameSeconds) {

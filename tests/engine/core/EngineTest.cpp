@@ -1,10 +1,9 @@
-#include "engine/core/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "support/TestEngine.h"
 
 using engine::Component;
@@ -44,7 +43,8 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
-  t.engine.registerScene("Probe", [](engine::Engine& e) { e.createObject("A").addComponent<Probe>("a"); });
+  t.engine.registerScene("Probe",
+                         [](engine::Engine& e) { e.createObject("A").addComponent<Probe>("a"); });
   t.engine.loadSceneNow("Probe");
   EXPECT_EQ(take(), (std::vector<std::string>{"a:create", "a:enable"}));
   t.engine.tick(0.02);
@@ -139,7 +139,8 @@ struct UsesRef : Component {
 TEST_F(EngineTest, ACheckedReferenceNamesTheFieldWhenUnsetAndWhenItsTargetIsGone) {
   auto& holder = t.engine.createObject("Holder").addComponent<UsesRef>();
   t.engine.tick(0);
-  EXPECT_TRUE(t.logSink->contains(LogLevel::Error, "UsesRef on Holder: onFrame: field target of UsesRef on Holder is not set"));
+  EXPECT_TRUE(t.logSink->contains(
+      LogLevel::Error, "UsesRef on Holder: onFrame: field target of UsesRef on Holder is not set"));
 
   auto& victim = t.engine.createObject("Victim");
   holder.target = victim;
@@ -150,7 +151,8 @@ TEST_F(EngineTest, ACheckedReferenceNamesTheFieldWhenUnsetAndWhenItsTargetIsGone
   t.logSink->clear();
   t.engine.tick(0);
   EXPECT_TRUE(holder.sawNull);
-  EXPECT_TRUE(t.logSink->contains(LogLevel::Error, "field target of UsesRef on Holder refers to an object that was destroyed"));
+  EXPECT_TRUE(t.logSink->contains(
+      LogLevel::Error, "field target of UsesRef on Holder refers to an object that was destroyed"));
 }
 
 struct Spawner : Component {
@@ -202,7 +204,8 @@ TEST_F(EngineTest, ASceneLoadReplacesTheSceneAndKeepsSurvivors) {
     e.createObject("Stays").addComponent<Probe>("stays");
     e.createObject("Goes").addComponent<Probe>("goes");
   });
-  t.engine.registerScene("Second", [](engine::Engine& e) { e.createObject("New").addComponent<Probe>("new"); });
+  t.engine.registerScene(
+      "Second", [](engine::Engine& e) { e.createObject("New").addComponent<Probe>("new"); });
   t.engine.loadSceneNow("First");
   t.engine.find("Stays")->keepAcrossScenes();
   t.engine.tick(0);

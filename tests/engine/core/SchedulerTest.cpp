@@ -1,10 +1,9 @@
-#include "engine/core/Scheduler.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/Scheduler.h"
 #include "support/TestEngine.h"
 
 using engine::Sequence;

@@ -1,7 +1,6 @@
-#include "engine/core/Time.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Time.h"
 #include "support/TestEngine.h"
 
 using testing_support::TestEngine;

@@ -1,6 +1,6 @@
-#include "engine/math/Quaternion.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/math/Quaternion.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -21,8 +21,8 @@ TEST(Quaternion, EulerAnglesFollowTheWorldsSigns) {
   expectNear(Quaternion::euler(0, 0, 90).right(), {0, 1, 0});
   // Roll first, then pitch, then yaw.
   expectNear(Quaternion::euler(30, 45, 60) * Vector3{1, 2, 3},
-             Quaternion::euler(0, 45, 0) * (Quaternion::euler(30, 0, 0) *
-                                            (Quaternion::euler(0, 0, 60) * Vector3{1, 2, 3})));
+             Quaternion::euler(0, 45, 0) *
+                 (Quaternion::euler(30, 0, 0) * (Quaternion::euler(0, 0, 60) * Vector3{1, 2, 3})));
 }
 
 TEST(Quaternion, EulerAnglesRoundTrip) {

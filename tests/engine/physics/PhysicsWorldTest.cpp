@@ -5,13 +5,13 @@
 #include <functional>
 #include <stdexcept>
 
-#include "support/heap/HeapCounter.h"
 #include "PhysicsTestScene.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::BoxCollider;
 using engine::Quaternion;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "game/flight/AeroplaneAudio.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::AudioSource;
 using engine::Vector3;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
@@ -13,6 +12,7 @@
 #include "game/flight/AeroplaneController.h"
 #include "game/progress/GameData.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::kDegToRad;
 using engine::kRadToDeg;

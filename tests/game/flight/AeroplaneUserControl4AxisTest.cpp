@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/input/VirtualInput.h"
@@ -8,6 +7,7 @@
 #include "game/flight/AeroplaneUserControl4Axis.h"
 #include "game/progress/GameData.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::kDegToRad;
 using engine::LogLevel;

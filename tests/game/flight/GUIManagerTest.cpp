@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "TestHud.h"
 #include "engine/core/Time.h"
@@ -14,6 +13,7 @@
 #include "game/services/GoogleAdMobController.h"
 #include "platform/Platform.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using flight_test::CountingGameManager;
 using flight_test::TestAircraft;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "game/flight/LandingGear.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::LogLevel;
 using flight_test::TestAircraft;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/heap/HeapCounter.h"
 #include "TestAircraft.h"
 #include "TestHud.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/flight/TutorialBackupCode.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::Button;
 using engine::SceneObject;

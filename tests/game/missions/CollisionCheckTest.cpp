@@ -7,11 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
-#include "support/heap/HeapCounter.h"
 #include "game/missions/AnimatedTarget.h"
 #include "game/missions/CollisionCheck.h"
 #include "game/missions/LevelTestScene.h"
 #include "game/progress/GameData.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::Contact;
 using engine::SceneObject;

@@ -9,9 +9,9 @@
 #include "engine/effects/Light.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/effects/ShaderGlobals.h"
-#include "support/heap/HeapCounter.h"
 #include "game/missions/ControlFire.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using engine::ParticleSystem;
 using game::ControlFire;

@@ -7,9 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "support/heap/HeapCounter.h"
 #include "game/missions/TimerController.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using game::TimerController;
 using testing_support::TestEngine;

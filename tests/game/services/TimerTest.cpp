@@ -7,12 +7,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
-#include "support/heap/HeapCounter.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/GoogleAdMobController.h"
 #include "game/services/Timer.h"
 #include "platform/Platform.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 using game::Timer;
 using testing_support::TestEngine;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/device/ScreenOrientation.h"
+
 namespace platform {
 
 /// The ad formats the network serves, numbered as the game reports them.
@@ -23,14 +25,8 @@ enum class AdFormat {
 /// "app-open", "banner", "interstitial", "rewarded" or "rewarded interstitial".
 std::string_view formatName(AdFormat format);
 
-/// The screen orientation an app-open ad is requested for, numbered as the device reports it.
-enum class ScreenOrientation {
-  Unspecified = 0,
-  Portrait = 1,
-  PortraitUpsideDown = 2,
-  LandscapeLeft = 3,
-  LandscapeRight = 4,
-};
+/// The screen orientation an app-open ad is requested for.
+using engine::ScreenOrientation;
 
 /// A banner's size in density-independent pixels.
 struct AdSize {

@@ -157,7 +157,7 @@ void GoogleAdMobController::RequestAndLoadAppOpenAd() {
       now == engine::ScreenOrientation::LandscapeRight)
     screenOrientation = now;
   platform::services().ads().loadAppOpenAd(
-      unit, static_cast<platform::ScreenOrientation>(screenOrientation), CreateAdRequest(),
+      unit, screenOrientation, CreateAdRequest(),
       whileAlive("app-open ad loaded",
                  [this](std::shared_ptr<platform::AppOpenAd> ad, std::optional<AdError> error) {
                    HandleAppOpenAdLoaded(std::move(ad), error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "apps/fernflight/Command.h"
+#include "apps/fernflight/FlyCommand.h"
 #include "apps/fernflight/LabCommand.h"
 #include "apps/fernflight/ResetCommand.h"
 #include "apps/fernflight/StatusCommand.h"
@@ -17,8 +18,8 @@ namespace {
 
 // Every subcommand, in the order the help lists them. A new one declares itself in its own
 // file and joins this list.
-constexpr std::array<CommandDeclaration, 3> kCommands = {&declareStatusCommand,
-                                                         &declareResetCommand, &declareLabCommand};
+constexpr std::array<CommandDeclaration, 4> kCommands = {
+    &declareStatusCommand, &declareResetCommand, &declareLabCommand, &declareFlyCommand};
 
 // Parser messages can span lines; the command line reports each problem on one.
 std::string oneLine(std::string text) {

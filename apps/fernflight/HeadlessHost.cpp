@@ -1,0 +1,40 @@
+#include "apps/fernflight/HeadlessHost.h"
+
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+
+namespace app {
+
+HeadlessHost::HeadlessHost(engine::Engine& engine, bool realtime)
+    : engine_(engine), realtime_(realtime), started_(std::chrono::steady_clock::now()) {}
+
+void HeadlessHost::frame() {
+  if (realtime_) {
+    auto due = started_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(elapsed()));
+    std::this_thread::sleep_until(due);
+  }
+  engine_.tick(kFrameSeconds);
+  ++frames_;
+}
+
+bool HeadlessHost::runUntil(const std::function<bool()>& done, double limitSeconds) {
+  double end = elapsed() + limitSeconds;
+  while (elapsed() < end) {
+    frame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+void HeadlessHost::runFor(double seconds) {
+  runUntil([] { return false; }, seconds);
+}
+
+bool HeadlessHost::press(engine::Button& button) {
+  return button.click();
+}
+
+}  // namespace app

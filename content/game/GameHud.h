@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class Engine;
+class Image;
+class Scrollbar;
+class SceneObject;
+class Text;
+}  // namespace engine
+
+namespace platform {
+class Minimap;
+}
+
+namespace game {
+class GameManager;
+class GUIManager;
+class TimerController;
+}  // namespace game
+
+namespace content {
+
+/// The game scene's screens: the cockpit HUD with the mission clock, and the mission flow with
+/// its result, pause, tutorial-outcome and loading panels, every field of `GUIManager`,
+/// `TimerController` and `GameManager` set and every control bound to its operation (the
+/// result and pause buttons to `ShowInterstitalAd` with their purpose: 2 home, 3 retry, 4 next
+/// mission; the double-reward offer to `ShowRewardedAd(2)`, the skip offer to
+/// `ShowRewardedAd(5)`). The panels start switched off. The handles are what a player sees and
+/// touches; they stay valid while the scene that built them is loaded.
+struct GameHud {
+  engine::Ref<game::GUIManager> hud{nullptr, "GameHud.hud"};
+  engine::Ref<game::GameManager> manager{nullptr, "GameHud.manager"};
+  engine::Ref<game::TimerController> clock{nullptr, "GameHud.clock"};
+  /// The minimap on the HUD's map panel.
+  engine::Ref<platform::Minimap> minimap{nullptr, "GameHud.minimap"};
+
+  /// Where a drag swings the flight camera; shown a second after the flight starts.
+  engine::Ref<engine::SceneObject> touchArea{nullptr, "GameHud.touchArea"};
+  /// The throttle lever (0 to 1).
+  engine::Ref<engine::Scrollbar> throttle{nullptr, "GameHud.throttle"};
+  engine::Ref<engine::Button> gearButton{nullptr, "GameHud.gearButton"};
+  engine::Ref<engine::Image> gearLight{nullptr, "GameHud.gearLight"};
+  engine::Ref<engine::Button> brakeButton{nullptr, "GameHud.brakeButton"};
+  engine::Ref<engine::Button> pauseButton{nullptr, "GameHud.pauseButton"};
+  engine::Ref<engine::Text> instruction{nullptr, "GameHud.instruction"};
+  engine::Ref<engine::Text> speed{nullptr, "GameHud.speed"};
+  engine::Ref<engine::Text> altitude{nullptr, "GameHud.altitude"};
+  engine::Ref<engine::Text> counter{nullptr, "GameHud.counter"};
+
+  engine::Ref<engine::SceneObject> completedPanel{nullptr, "GameHud.completedPanel"};
+  engine::Ref<engine::SceneObject> failedPanel{nullptr, "GameHud.failedPanel"};
+  engine::Ref<engine::SceneObject> pausePanel{nullptr, "GameHud.pausePanel"};
+  /// The completion panel's double-reward offer (its third child) and the offer's button.
+  engine::Ref<engine::SceneObject> doubleOffer{nullptr, "GameHud.doubleOffer"};
+  engine::Ref<engine::Button> doubleButton{nullptr, "GameHud.doubleButton"};
+
+  /// What each result panel reads out.
+  struct ResultTexts {
+    engine::Ref<engine::Text> title{nullptr, "GameHud.title"};
+    engine::Ref<engine::Text> number{nullptr, "GameHud.number"};
+    engine::Ref<engine::Text> reward{nullptr, "GameHud.reward"};
+    engine::Ref<engine::Text> bonus{nullptr, "GameHud.bonus"};
+    engine::Ref<engine::Text> time{nullptr, "GameHud.time"};
+  };
+  ResultTexts completed;
+  ResultTexts failed;
+
+  /// The result panels' controls; the failure panel has no next-mission button.
+  engine::Ref<engine::Button> completedHome{nullptr, "GameHud.completedHome"};
+  engine::Ref<engine::Button> completedRetry{nullptr, "GameHud.completedRetry"};
+  engine::Ref<engine::Button> completedNext{nullptr, "GameHud.completedNext"};
+  engine::Ref<engine::Button> failedHome{nullptr, "GameHud.failedHome"};
+  engine::Ref<engine::Button> failedRetry{nullptr, "GameHud.failedRetry"};
+  engine::Ref<engine::Button> skipButton{nullptr, "GameHud.skipButton"};
+  engine::Ref<engine::Button> resumeButton{nullptr, "GameHud.resumeButton"};
+  engine::Ref<engine::Button> pauseHome{nullptr, "GameHud.pauseHome"};
+  engine::Ref<engine::Button> pauseRetry{nullptr, "GameHud.pauseRetry"};
+
+  /// Builds the HUD, the clock and the mission flow with its panels under one "Canvas" root.
+  static GameHud build(engine::Engine& engine);
+};
+
+}  // namespace content

@@ -1,0 +1,245 @@
+#include "content/game/GameScene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "content/game/GameAircraft.h"
+#include "content/game/GameWorld.h"
+#include "content/game/MissionPilot.h"
+#include "content/lab/LabAircraft.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/RenderShape.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Scrollbar.h"
+#include "game/flight/AeroplaneController.h"
+#include "game/flight/GUIManager.h"
+#include "game/flight/MouseLookCamera.h"
+#include "game/flight/TutorialHandler2.h"
+#include "game/missions/AircraftManager.h"
+#include "game/missions/AnimatedTarget.h"
+#include "game/missions/AudioManager_Game.h"
+#include "game/missions/GameManager.h"
+#include "game/missions/LevelManager.h"
+#include "game/missions/MissionPath.h"
+#include "game/progress/GameData.h"
+#include "game/services/AdMobCallBack.h"
+#include "game/services/FirebaseInit.h"
+#include "game/services/GoogleAdMobController.h"
+#include "platform/Minimap.h"
+#include "platform/MinimapItem.h"
+
+namespace content {
+namespace {
+
+using engine::RenderShape;
+using engine::SceneObject;
+using engine::Vector3;
+
+// Where the camera's pivot sits behind and above each aircraft.
+constexpr Vector3 kPivot{0, 3, -10};
+
+RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size,
+                   engine::Color colour) {
+  auto& shape = object.addComponent<RenderShape>();
+  shape.kind = kind;
+  shape.size = size;
+  shape.color = colour;
+  return shape;
+}
+
+engine::Color colourOf(const std::string& tag) {
+  if (tag == "Target") return {1, 0.45f, 0.1f, 1};
+  if (tag == "Destination" || LevelData::completes(tag)) return {0.2f, 0.9f, 0.3f, 1};
+  if (tag == "Checkpoint") return {1, 0.85f, 0.1f, 1};
+  return {0.3f, 0.6f, 1, 1};
+}
+
+// The trigger zone of one checkpoint; hoops for the zones flown through, boxes for the rest.
+SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, size_t index) {
+  SceneObject& zone = level.createChild(fmt::format("{}{}", data.tag, index));
+  zone.setTag(data.tag);
+  zone.transform().setLocalPosition(data.position);
+  zone.transform().setLocalEulerAngles({0, data.heading, 0});
+  auto& box = zone.addComponent<engine::BoxCollider>();
+  box.setSize(data.size);
+  box.setTrigger(true);
+  bool hoop = data.tag == "Checkpoint" || data.tag == "Target" || data.tag == "Destination";
+  if (hoop) {
+    // A ring lies flat; the hoop stands it up across the way.
+    SceneObject& ring = zone.createChild("Hoop");
+    ring.transform().setLocalEulerAngles({90, 0, 0});
+    paint(ring, RenderShape::Kind::Ring, {std::min(data.size.x, data.size.y), 2, 0},
+          colourOf(data.tag));
+  } else {
+    paint(zone, RenderShape::Kind::Box, data.size, colourOf(data.tag)).wireframe = true;
+  }
+  zone.createChild("Minimap").addComponent<platform::MinimapItem>();
+  if (data.tag == "Target") {
+    SceneObject& burst = zone.createChild("AnimTarget");
+    burst.addComponent<engine::ParticleSystem>().setEmissionRate(200);
+    burst.setActive(false);
+    zone.addComponent<game::AnimatedTarget>().AnimTarget = burst;
+  }
+  zone.setActive(false);
+  return zone;
+}
+
+SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data) {
+  SceneObject& level = levels.createChild(fmt::format("Level{:02}", mission + 1));
+  level.addComponent<engine::AudioSource>().setClip({"Checkpoint", 1});
+  auto& path = level.addComponent<game::MissionPath>();
+
+  SceneObject& start = level.createChild("StartPosition");
+  game::Runway runway = GameWorld::runway(data ? data->runway : "Main");
+  Vector3 way = (runway.end - runway.threshold).normalized();
+  start.transform().setLocalPosition(runway.threshold + way * (data ? data->startDistance : 30));
+  start.transform().setLocalEulerAngles({0, std::atan2(way.x, way.z) * engine::kRadToDeg, 0});
+  path.InstantiatePosition = start;
+
+  SceneObject& addon = level.createChild("Addon");
+  if (data && data->addon) {
+    addon.transform().setLocalPosition(data->addon->position +
+                                       Vector3{0, data->addon->size.y / 2, 0});
+    paint(addon, RenderShape::Kind::Box, data->addon->size, {0.6f, 0.5f, 0.3f, 1});
+  }
+  addon.setActive(false);
+  path.mAddon = addon;
+
+  if (data) {
+    for (size_t i = 0; i < data->zones.size(); ++i) {
+      const ZoneData& z = data->zones[i];
+      SceneObject& zone = level.createChild(fmt::format("{}{}", z.tag, i));
+      zone.setTag(z.tag);
+      zone.transform().setLocalPosition(z.position);
+      auto& box = zone.addComponent<engine::BoxCollider>();
+      box.setSize(z.size);
+      box.setTrigger(true);
+      paint(zone, RenderShape::Kind::Box, z.size, colourOf(z.tag)).wireframe = true;
+    }
+    for (size_t i = 0; i < data->checkpoints.size(); ++i) {
+      path.Checkpoints.add(buildCheckpoint(level, data->checkpoints[i], i));
+      path.mInstructions.push_back(data->checkpoints[i].instruction);
+    }
+  }
+  level.setActive(false);
+  return level;
+}
+
+void buildServices(engine::Engine& e) {
+  e.createObject("FirebaseInit").addComponent<game::FirebaseInit>();
+  // Every scene carries an ad manager; the first one made stays, later copies remove themselves.
+  auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
+  ads.InterstitialAds.CloseAdCallBack.addListener(ads,
+                                                  &game::GoogleAdMobController::InterstitialReady);
+  ads.RewardedAds.CloseAdCallBack.addListener(ads, &game::GoogleAdMobController::RewardReady);
+  e.createObject("AdMobCallBack").addComponent<game::AdMobCallBack>();
+
+  // The tutorial controller the mission path and the flow address; in this game its operations
+  // change nothing, so only the instruction header it switches is set.
+  SceneObject& tutorial = e.createObject("TutorialHandler2");
+  auto& handler = tutorial.addComponent<game::TutorialHandler2>();
+  handler.InstructionHeader = tutorial.createChild("InstructionHeader");
+
+  SceneObject& audio = e.createObject("AudioManager_Game");
+  auto& hit = audio.addComponent<engine::AudioSource>();
+  hit.setClip({"TargetHit", 1});
+  audio.addComponent<game::AudioManager_Game>().mTargetHit = hit;
+}
+
+// One aircraft of the file, switched off. Its slot lifts it by its gear height, so that every
+// start marker (on a runway's surface) puts it on its wheels.
+SceneObject& buildAircraft(SceneObject& fleet, const AircraftData& data, size_t index) {
+  SceneObject& slot = fleet.createChild(fmt::format("Slot{:02}", index));
+  slot.transform().setLocalPosition({0, LabAircraft::gearHeight(data), 0});
+  SceneObject& plane = GameAircraft::build(data, slot);
+  plane.setActive(false);
+  return plane;
+}
+
+}  // namespace
+
+std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
+                                                   std::vector<LevelData> levels,
+                                                   std::vector<AircraftData> aircraft,
+                                                   GameSceneOptions options) {
+  auto state = std::make_shared<GameScene>();
+  engine.registerScene(kSceneName, [state, levels = std::move(levels),
+                                    aircraft = std::move(aircraft), options](engine::Engine& e) {
+    GameScene& s = *state;
+    ++s.builds;
+    buildServices(e);
+    GameWorld::build(e);
+    s.hud = GameHud::build(e);
+
+    int mission = game::GameData::CurrentMission;
+    int chosen = game::GameData::CurrentAircraft;
+    auto& managers = e.createObject("Managers");
+    auto& levelManager = managers.addComponent<game::LevelManager>();
+    SceneObject& levelRoot = e.createObject("Levels");
+    for (int m = 0; m <= LevelData::kLastMission; ++m) {
+      const LevelData* data = nullptr;
+      for (const LevelData& l : levels) {
+        if (l.mission == m) data = &l;
+      }
+      SceneObject& level = buildLevel(levelRoot, m, data);
+      levelManager.mLevels.add(level);
+      if (m == mission) {
+        s.level = level;
+        s.path = level.getComponent<game::MissionPath>();
+        s.runway = GameWorld::runway(data ? data->runway : "Main");
+      }
+    }
+
+    auto& aircraftManager = managers.addComponent<game::AircraftManager>();
+    SceneObject& fleet = e.createObject("Aircraft");
+    s.aircraft = nullptr;
+    s.plane = nullptr;
+    for (size_t i = 0; i < aircraft.size(); ++i) {
+      SceneObject& plane = buildAircraft(fleet, aircraft[i], i);
+      aircraftManager.mAircrafts.add(plane);
+      aircraftManager.Pivotvalues.push_back(kPivot);
+      if (static_cast<int>(i) == chosen) {
+        s.aircraft = plane;
+        s.plane = plane.getComponent<game::AeroplaneController>();
+      }
+    }
+    aircraftManager.mMap = s.hud.minimap.get();
+    aircraftManager.Pivot = e.createObject("Pivot");
+
+    // The flight camera orbits the chosen aircraft while a finger drags over the HUD.
+    SceneObject& camera = e.createObject("FlightCamera");
+    camera.transform().setPosition({0, 10, -530});
+    camera.addComponent<game::MouseLookCamera>().TouchUI = s.hud.touchArea.get();
+
+    s.autopilot = nullptr;
+    s.pilot = nullptr;
+    if (options.pilot && s.plane.get() && s.path.get()) {
+      SceneObject& pilotObject = e.createObject("Pilot");
+      auto& autopilot = pilotObject.addComponent<game::Autopilot>();
+      autopilot.aircraft = s.plane.get();
+      autopilot.throttleSlider = s.hud.throttle.get();
+      autopilot.gearButton = s.hud.gearButton.get();
+      autopilot.gearIndicator = s.hud.gearLight.get();
+      autopilot.brakeButton = s.hud.brakeButton.get();
+      auto& pilot = pilotObject.addComponent<MissionPilot>();
+      pilot.autopilot = autopilot;
+      pilot.path = s.path.get();
+      pilot.runway = s.runway;
+      s.autopilot = autopilot;
+      s.pilot = pilot;
+    }
+  });
+  return state;
+}
+
+}  // namespace content

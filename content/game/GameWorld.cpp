@@ -1,0 +1,271 @@
+#include "content/game/GameWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/HeightFieldCollider.h"
+#include "engine/physics/PlaneCollider.h"
+#include "engine/render/RenderShape.h"
+
+namespace content {
+namespace {
+
+using engine::RenderShape;
+using engine::SceneObject;
+using engine::Vector3;
+
+constexpr float kRunwayZoneHeight = 6;
+constexpr float kRunwayCell = 10;
+
+struct RunwayLayout {
+  std::string_view name;
+  Vector3 centre;  // on its surface
+  float heading;   // degrees clockwise from +z
+  float length;
+  float width;
+};
+
+// Lengths are whole multiples of the surface's grid.
+constexpr RunwayLayout kRunways[] = {
+    {"Main", {0, GameWorld::kRunwaySurface, 0}, 0, 1000, 30},
+    {"Old", {-2600, GameWorld::kRunwaySurface, 3400}, 90, 600, 30},
+    {"Carrier", {4200, GameWorld::kCarrierDeck, 1500}, 0, 300, 30},
+};
+
+const RunwayLayout& layout(std::string_view name) {
+  for (const RunwayLayout& r : kRunways) {
+    if (r.name == name) return r;
+  }
+  throw std::invalid_argument("no runway called " + std::string(name));
+}
+
+Vector3 along(float heading) {
+  return {std::sin(heading * engine::kDegToRad), 0, std::cos(heading * engine::kDegToRad)};
+}
+
+RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size, engine::Color colour,
+                   Vector3 offset = {}) {
+  auto& shape = object.addComponent<RenderShape>();
+  shape.kind = kind;
+  shape.size = size;
+  shape.color = colour;
+  shape.offset = offset;
+  return shape;
+}
+
+// A flat height field `columns` by `rows` cells of `cell` metres with its corner at the object's
+// origin, drawn as it is solid.
+void flatField(SceneObject& object, int columns, int rows, float cell, engine::Color colour) {
+  std::vector<float> heights(static_cast<size_t>((columns + 1) * (rows + 1)), 0.f);
+  auto& field = object.addComponent<engine::HeightFieldCollider>();
+  field.setCellSize(cell);
+  field.setHeights(columns + 1, rows + 1, heights);
+  auto& shape =
+      paint(object, RenderShape::Kind::HeightField,
+            {cell * static_cast<float>(columns), 0, cell * static_cast<float>(rows)}, colour);
+  shape.heights = std::move(heights);
+  shape.heightColumns = columns + 1;
+}
+
+void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
+  SceneObject& root = engine.createObject(std::string(r.name) + "Runway");
+  root.transform().setPosition(r.centre);
+  root.transform().setEulerAngles({0, r.heading, 0});
+
+  SceneObject& surface = root.createChild("Surface");
+  surface.setTag("Runway");
+  surface.transform().setLocalPosition({-r.width / 2, 0, -r.length / 2});
+  flatField(surface, static_cast<int>(r.width / kRunwayCell),
+            static_cast<int>(r.length / kRunwayCell), kRunwayCell, {0.3f, 0.3f, 0.32f, 1});
+  // Centreline stripes, so that a pilot sees the runway's direction.
+  for (float z = -r.length / 2 + 20; z < r.length / 2 - 20; z += 50)
+    paint(root, RenderShape::Kind::Box, {0.8f, 0.02f, 20}, {0.95f, 0.95f, 0.95f, 1}, {0, 0.02f, z});
+
+  SceneObject& zone = root.createChild("RunwayZone");
+  zone.setTag("Runway");
+  zone.transform().setLocalPosition({0, kRunwayZoneHeight / 2, 0});
+  auto& box = zone.addComponent<engine::BoxCollider>();
+  box.setSize({r.width, kRunwayZoneHeight, r.length});
+  box.setTrigger(true);
+  paint(zone, RenderShape::Kind::Box, box.size(), {1, 1, 1, 0.15f}).wireframe = true;
+}
+
+void buildGround(engine::Engine& engine) {
+  SceneObject& grass = engine.createObject("Ground");
+  grass.setTag("Terrain");
+  grass.addComponent<engine::PlaneCollider>();
+  paint(grass, RenderShape::Kind::Plane, {20000, 0, 20000}, {0.36f, 0.58f, 0.3f, 1});
+
+  // The sea lies a hand's breadth above the grass, so that its surface is what an aircraft
+  // meets anywhere over it.
+  SceneObject& sea = engine.createObject("Sea");
+  sea.setTag("Water");
+  sea.transform().setPosition({1500, 0.05f, -6000});
+  flatField(sea, 1, 1, 12000, {0.15f, 0.38f, 0.7f, 1});
+}
+
+// A range of peaks: the height at a point is the highest of a few cones, smoothed.
+void buildMountains(engine::Engine& engine) {
+  constexpr int kSamples = 41;
+  constexpr float kCell = 60;
+  struct Peak {
+    float x, z, height, radius;
+  };
+  constexpr Peak kPeaks[] = {{900, 900, 620, 700},
+                             {1600, 1500, 480, 600},
+                             {700, 1800, 540, 650},
+                             {1800, 600, 380, 500},
+                             {1200, 2100, 420, 500}};
+  std::vector<float> heights;
+  heights.reserve(kSamples * kSamples);
+  for (int row = 0; row < kSamples; ++row) {
+    for (int column = 0; column < kSamples; ++column) {
+      float x = static_cast<float>(column) * kCell;
+      float z = static_cast<float>(row) * kCell;
+      float h = 0;
+      for (const Peak& p : kPeaks) {
+        float d = std::hypot(x - p.x, z - p.z) / p.radius;
+        if (d < 1) h = std::max(h, p.height * (0.5f + 0.5f * std::cos(d * engine::kPi)));
+      }
+      heights.push_back(h);
+    }
+  }
+  SceneObject& mountains = engine.createObject("Mountains");
+  mountains.setTag("Terrain");
+  mountains.transform().setPosition({-4600, 0, -300});
+  auto& field = mountains.addComponent<engine::HeightFieldCollider>();
+  field.setCellSize(kCell);
+  field.setHeights(kSamples, kSamples, heights);
+  auto& shape =
+      paint(mountains, RenderShape::Kind::HeightField,
+            {kCell * (kSamples - 1), 0, kCell * (kSamples - 1)}, {0.45f, 0.42f, 0.38f, 1});
+  shape.heights = std::move(heights);
+  shape.heightColumns = kSamples;
+}
+
+// Blocks of towers on a grid of streets; their heights follow a fixed pattern so that the
+// skyline is the same in every run.
+void buildCity(engine::Engine& engine) {
+  SceneObject& city = engine.createObject("City");
+  city.transform().setPosition({-1800, 0, -2600});
+  constexpr int kBlocks = 8;
+  constexpr float kSpacing = 120;
+  for (int i = 0; i < kBlocks; ++i) {
+    for (int j = 0; j < kBlocks; ++j) {
+      float height = 20 + static_cast<float>((i * 37 + j * 53) % 9) * 12;
+      SceneObject& tower = city.createChild("Building");
+      tower.setTag("Building");
+      tower.transform().setLocalPosition(
+          {static_cast<float>(i) * kSpacing, height / 2, static_cast<float>(j) * kSpacing});
+      Vector3 size{50, height, 50};
+      tower.addComponent<engine::BoxCollider>().setSize(size);
+      float shade = 0.55f + 0.05f * static_cast<float>((i + j) % 4);
+      paint(tower, RenderShape::Kind::Box, size, {shade, shade, shade + 0.05f, 1});
+    }
+  }
+}
+
+void buildAirportBuildings(engine::Engine& engine) {
+  struct Hangar {
+    const char* name;
+    Vector3 position;
+    Vector3 size;
+    engine::Color colour;
+  };
+  const Hangar kHangars[] = {
+      {"Terminal", {-120, 10, -150}, {60, 20, 140}, {0.8f, 0.78f, 0.72f, 1}},
+      {"ControlTower", {-110, 20, 80}, {10, 40, 10}, {0.85f, 0.85f, 0.85f, 1}},
+      {"OldHangar", {-2600, 8, 3490}, {80, 16, 40}, {0.55f, 0.45f, 0.35f, 1}},
+  };
+  for (const Hangar& h : kHangars) {
+    SceneObject& o = engine.createObject(h.name);
+    o.setTag("Building");
+    o.transform().setPosition(h.position);
+    o.addComponent<engine::BoxCollider>().setSize(h.size);
+    paint(o, RenderShape::Kind::Box, h.size, h.colour);
+  }
+}
+
+void buildCarrier(engine::Engine& engine) {
+  const RunwayLayout& deck = layout("Carrier");
+  // The hull stands below the deck's surface, so that only the deck's field is landed on.
+  SceneObject& hull = engine.createObject("CarrierHull");
+  hull.setTag("Ship");
+  Vector3 size{deck.width + 10, GameWorld::kCarrierDeck - 1, deck.length + 20};
+  hull.transform().setPosition({deck.centre.x, size.y / 2, deck.centre.z});
+  hull.addComponent<engine::BoxCollider>().setSize(size);
+  paint(hull, RenderShape::Kind::Box, size, {0.4f, 0.42f, 0.45f, 1});
+  SceneObject& island = engine.createObject("CarrierIsland");
+  island.setTag("Ship");
+  Vector3 islandSize{8, 16, 30};
+  island.transform().setPosition(
+      {deck.centre.x + deck.width / 2 + 2, GameWorld::kCarrierDeck + 8, deck.centre.z});
+  island.addComponent<engine::BoxCollider>().setSize(islandSize);
+  paint(island, RenderShape::Kind::Box, islandSize, {0.5f, 0.5f, 0.52f, 1});
+}
+
+// What the missions' stories need to be seen: the rocks round the carrier, the castaway's raft,
+// a wildfire, plantations and the stranded tourist's tent.
+void buildLandmarks(engine::Engine& engine) {
+  const RunwayLayout& deck = layout("Carrier");
+  SceneObject& rocks = engine.createObject("CarrierRocks");
+  for (int i = 0; i < 10; ++i) {
+    float angle = static_cast<float>(i) * 36 * engine::kDegToRad;
+    // Gaps to the west and east leave the carrier's approaches open.
+    if (i == 2 || i == 7) continue;
+    SceneObject& rock = rocks.createChild("Rock");
+    rock.setTag("Terrain");
+    float height = 14 + static_cast<float>(i % 3) * 6;
+    rock.transform().setPosition(
+        {deck.centre.x + 380 * std::sin(angle), height / 2, deck.centre.z + 380 * std::cos(angle)});
+    Vector3 size{40, height, 36};
+    rock.addComponent<engine::BoxCollider>().setSize(size);
+    paint(rock, RenderShape::Kind::Box, size, {0.35f, 0.33f, 0.3f, 1});
+  }
+  SceneObject& raft = engine.createObject("CastawayRaft");
+  raft.transform().setPosition({3000, 0.5f, 5000});
+  paint(raft, RenderShape::Kind::Box, {4, 0.6f, 3}, {0.6f, 0.45f, 0.25f, 1});
+  SceneObject& fire = engine.createObject("Wildfire");
+  fire.transform().setPosition({-1500, 0, 3000});
+  fire.addComponent<engine::ParticleSystem>().setEmissionRate(500);
+  paint(fire, RenderShape::Kind::Cylinder, {120, 30, 0}, {0.95f, 0.35f, 0.05f, 0.7f});
+  SceneObject& farms = engine.createObject("Plantations");
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& field = farms.createChild("Plantation");
+    field.transform().setPosition({700 + 110 * static_cast<float>(i), 0.02f, 3200});
+    paint(field, RenderShape::Kind::Plane, {100, 0, 220}, {0.5f, 0.62f, 0.2f, 1});
+  }
+  SceneObject& tent = engine.createObject("TouristTent");
+  tent.transform().setPosition({-2100, 1.5f, 1000});
+  paint(tent, RenderShape::Kind::Box, {3, 3, 4}, {0.9f, 0.6f, 0.1f, 1});
+}
+
+}  // namespace
+
+game::Runway GameWorld::runway(std::string_view name) {
+  const RunwayLayout& r = layout(name);
+  Vector3 way = along(r.heading);
+  Vector3 threshold = r.centre - way * (r.length / 2);
+  return {.threshold = threshold, .end = threshold + way * r.length, .width = r.width};
+}
+
+void GameWorld::build(engine::Engine& engine) {
+  buildGround(engine);
+  for (const RunwayLayout& r : kRunways)
+    buildRunway(engine, r);
+  buildMountains(engine);
+  buildCity(engine);
+  buildAirportBuildings(engine);
+  buildCarrier(engine);
+  buildLandmarks(engine);
+}
+
+}  // namespace content

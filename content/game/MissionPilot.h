@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/flight/Autopilot.h"
+
+namespace game {
+class MissionPath;
+}
+
+namespace content {
+
+/// Flies a mission the way a player follows it: takes off from the start runway, then heads for
+/// whichever checkpoint of the path is open now (the one the HUD's instruction and the minimap
+/// point at), holding that checkpoint's height, and lands on the runway when the open one is a
+/// landing zone. It only commands the autopilot, which works the controls.
+class MissionPilot : public engine::Component {
+ public:
+  engine::Ref<game::Autopilot> autopilot{this, "autopilot"};
+  /// The chosen mission's path.
+  engine::Ref<game::MissionPath> path{this, "path"};
+  /// The runway the flight starts from and lands on.
+  game::Runway runway;
+
+  /// The checkpoint the pilot is heading for, -1 before the first.
+  int target() const { return target_; }
+
+  void onFrame() override;
+
+ private:
+  bool started_ = false;
+  int target_ = -1;
+};
+
+}  // namespace content

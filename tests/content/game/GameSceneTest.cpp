@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/AircraftData.h"
+#include "content/LevelData.h"
+#include "content/SettingsData.h"
+#include "content/game/GameScene.h"
+#include "content/game/GameWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/RenderShape.h"
+#include "engine/ui/Text.h"
+#include "game/flight/AeroplaneController.h"
+#include "game/flight/TutorialHandler2.h"
+#include "game/missions/GameManager.h"
+#include "game/missions/MissionPath.h"
+#include "game/progress/GameData.h"
+#include "platform/Platform.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using content::GameScene;
+
+platform::PlatformSettings adAccount() {
+  platform::PlatformSettings settings;
+  settings.ads =
+      content::SettingsData::load(std::string(FERNFLIGHT_DATA_DIR) + "/settings.json").ads;
+  return settings;
+}
+
+// The game scene as the game ships it: the real level and aircraft files.
+struct GameSceneFixture : ::testing::Test {
+  testing_support::TestEngine t;
+  platform::Platform platform{t.engine, adAccount()};
+  std::shared_ptr<GameScene> scene;
+
+  void load(int mission, bool pilot) {
+    content::LevelData::Load levels =
+        content::LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+    content::AircraftData::Load aircraft =
+        content::AircraftData::load(std::string(FERNFLIGHT_DATA_DIR) + "/aircraft.json");
+    ASSERT_TRUE(levels.ok()) << levels.error;
+    ASSERT_TRUE(aircraft.ok()) << aircraft.error;
+    scene = GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft, {.pilot = pilot});
+    game::GameData::CurrentMission = mission;
+    game::GameData::CurrentAircraft = 0;
+    t.engine.loadSceneNow(GameScene::kSceneName);
+    t.run(1);
+  }
+  ~GameSceneFixture() override { game::GameData::CurrentMission = 0; }
+
+  std::vector<std::string> errors() const { return t.logSink->texts(engine::LogLevel::Error); }
+};
+
+TEST_F(GameSceneFixture, ACountingMissionStartsOnTheRunwayWithItsFirstGateOpen) {
+  load(1, false);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+  EXPECT_EQ(scene->hud.counter->text(), "0/5");
+  EXPECT_TRUE(scene->aircraft->activeInHierarchy());
+
+  // On its wheels at the start marker, 30 m along the main runway, and still there a second
+  // later: the runway holds it up and nothing crashed it.
+  t.runFor(1);
+  game::Runway runway = content::GameWorld::runway("Main");
+  engine::Vector3 at = scene->aircraft->transform().position();
+  EXPECT_NEAR(at.x, runway.threshold.x, 0.5f);
+  EXPECT_NEAR(at.z, runway.threshold.z + 30, 0.5f);
+  EXPECT_LT(scene->plane->Altitude(), 3.f);
+  EXPECT_TRUE(scene->plane->AircraftBody->activeSelf()) << "the aircraft is intact";
+
+  game::MissionPath& path = *scene->path;
+  ASSERT_EQ(path.Checkpoints.size(), 5u);
+  EXPECT_TRUE(path.Checkpoints[0].activeSelf());
+  for (long long i = 1; i < 5; ++i)
+    EXPECT_FALSE(path.Checkpoints[i].activeSelf()) << i;
+  t.runFor(1.5);
+  EXPECT_EQ(scene->hud.instruction->text(), path.mInstructions[0]);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// Walks `object` and everything below it.
+void visit(const engine::SceneObject& object,
+           const std::function<void(const engine::SceneObject&)>& each) {
+  each(object);
+  for (size_t i = 0; i < object.childCount(); ++i)
+    visit(object.child(i), each);
+}
+
+TEST_F(GameSceneFixture, EverythingAnAircraftCanTouchCanBeSeen) {
+  load(8, false);
+  std::vector<std::string> unseen;
+  int solids = 0;
+  for (engine::SceneObject* root : t.engine.roots()) {
+    // The aircraft are drawn by their models, not by their collision boxes.
+    if (root->name() == "Aircraft") continue;
+    visit(*root, [&](const engine::SceneObject& o) {
+      const auto* collider = o.getComponent<engine::Collider>();
+      if (!collider) return;
+      if (!collider->isTrigger()) ++solids;
+      bool drawn = o.getComponent<engine::RenderShape>() != nullptr;
+      for (size_t i = 0; i < o.childCount() && !drawn; ++i)
+        drawn = o.child(i).getComponent<engine::RenderShape>() != nullptr;
+      if (!drawn) unseen.push_back(o.path());
+    });
+  }
+  EXPECT_GT(solids, 50) << "ground, sea, runways, mountains, city, carrier and rocks";
+  EXPECT_TRUE(unseen.empty()) << unseen.front();
+}
+
+TEST_F(GameSceneFixture, AReloadedSceneStartsAsFreshAsTheFirst) {
+  load(0, true);
+  t.runFor(20);
+  // As retry and next mission do: the load comes at the end of a frame.
+  t.engine.loadScene(GameScene::kSceneName);
+  t.run(1);
+  EXPECT_EQ(scene->builds, 2);
+  t.runFor(20);
+  EXPECT_GT(scene->plane->Altitude(), 10.f) << "taken off again";
+  EXPECT_TRUE(scene->plane->AircraftBody->activeSelf()) << "the aircraft is intact";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, ThePilotFliesTheRaceGatesToTheCompletionPanel) {
+  load(1, true);
+  for (int second = 0; second < 400 && !scene->hud.completedPanel->activeSelf(); ++second)
+    t.runFor(1);
+  ASSERT_TRUE(scene->hud.completedPanel->activeSelf()) << "still at " << scene->path->index;
+  EXPECT_FALSE(scene->hud.failedPanel->activeSelf());
+  EXPECT_EQ(scene->hud.counter->text(), "5/5");
+  EXPECT_EQ(scene->hud.completed.title->text(), "Race Gates");
+  EXPECT_EQ(scene->hud.completed.reward->text(), "1000");
+  EXPECT_EQ(game::GameData::GetTotalCash(), 1000);
+  EXPECT_EQ(game::GameData::GetMissionUnlocked(2), 1);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, TheTutorialFlightEndsAtTheMissionList) {
+  t.engine.registerScene("Menu", [](engine::Engine&) {});
+  load(game::GameManager::kTutorialMission, true);
+  engine::SceneObject* done = t.engine.find("Canvas/TutorialMissionCompleted");
+  ASSERT_NE(done, nullptr);
+  for (int second = 0; second < 300 && !done->activeSelf(); ++second)
+    t.runFor(1);
+  ASSERT_TRUE(done->activeSelf()) << "still at " << scene->path->index;
+  EXPECT_EQ(game::TutorialHandler2::Agent->ReadyToTakeOff, -1) << "the zone on the runway";
+  EXPECT_EQ(game::TutorialHandler2::Agent->ReadyToCruise, -1) << "the zone after the climb";
+  EXPECT_EQ(t.prefs->getInt("TutorialLevel_01", 0), 1);
+  t.runFor(3.5);
+  EXPECT_EQ(t.engine.scene().name(), "Menu");
+  EXPECT_EQ(game::GameData::GetTotalCash(), 0) << "the tutorial pays nothing";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+}  // namespace

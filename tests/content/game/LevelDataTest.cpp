@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "content/LevelData.h"
+
+namespace {
+
+using content::LevelData;
+using nlohmann::json;
+
+// A valid file of two levels: a checkpoint path ending at a destination, and a counting mission
+// with its five targets.
+json validFile() {
+  json targets = json::array();
+  for (int i = 0; i < 5; ++i) {
+    targets.push_back({{"tag", "Target"},
+                       {"position", {0, 50, 1000 + 800 * i}},
+                       {"instruction", "Gate " + std::to_string(i + 1)}});
+  }
+  return {{"levels",
+           {{{"mission", 0},
+             {"start", {{"runway", "Main"}, {"distance", 30}}},
+             {"checkpoints",
+              {{{"tag", "Checkpoint"},
+                {"position", {300, 60, 1000}},
+                {"instruction", "Fly through the ring"}},
+               {{"tag", "Destination"},
+                {"position", {300, 80, 2000}},
+                {"size", {70, 60, 30}},
+                {"heading", 45},
+                {"instruction", "Finish"}}}},
+             {"zones", {{{"tag", "ReadyToTakeOff"}, {"position", {0, 3, -400}}}}},
+             {"addon", {{"position", {5, 0, 5}}}}},
+            {{"mission", 1},
+             {"start", {{"runway", "Old"}, {"distance", 0}}},
+             {"checkpoints", targets}}}}};
+}
+
+LevelData::Load parsed(const json& file) {
+  return LevelData::parse(file.dump(), "levels.json");
+}
+
+TEST(LevelData, ReadsEveryFieldOfAValidFile) {
+  LevelData::Load load = parsed(validFile());
+  ASSERT_TRUE(load.ok()) << load.error;
+  ASSERT_EQ(load.levels.size(), 2u);
+  const LevelData& first = *load.find(0);
+  EXPECT_EQ(first.runway, "Main");
+  EXPECT_FLOAT_EQ(first.startDistance, 30);
+  ASSERT_EQ(first.checkpoints.size(), 2u);
+  EXPECT_EQ(first.checkpoints[0].tag, "Checkpoint");
+  EXPECT_EQ(first.checkpoints[0].position, (engine::Vector3{300, 60, 1000}));
+  EXPECT_EQ(first.checkpoints[0].instruction, "Fly through the ring");
+  // Without a heading, a zone faces the way from the start towards it: here north-east.
+  EXPECT_NEAR(first.checkpoints[0].heading, 16.7, 0.1);
+  EXPECT_FLOAT_EQ(first.checkpoints[1].heading, 45);
+  EXPECT_EQ(first.checkpoints[1].size, (engine::Vector3{70, 60, 30}));
+  ASSERT_EQ(first.zones.size(), 1u);
+  EXPECT_EQ(first.zones[0].tag, "ReadyToTakeOff");
+  EXPECT_EQ(first.zones[0].position, (engine::Vector3{0, 3, -400}));
+  ASSERT_TRUE(first.addon.has_value());
+  EXPECT_EQ(first.addon->position, (engine::Vector3{5, 0, 5}));
+  EXPECT_EQ(load.find(1)->runway, "Old");
+  EXPECT_EQ(load.find(2), nullptr);
+}
+
+TEST(LevelData, NamesTheFileTheEntryAndTheFieldOfEachFault) {
+  struct Case {
+    const char* what;
+    void (*spoil)(json&);
+    std::string error;
+  };
+  const Case cases[] = {
+      {"misspelt tag", [](json& f) { f["levels"][0]["checkpoints"][1]["tag"] = "Chekpoint"; },
+       "levels.json: level 0, checkpoint 1: unknown tag \"Chekpoint\" (expected one of: "
+       "Checkpoint, Target, "},
+      {"tag of the wrong type", [](json& f) { f["levels"][0]["checkpoints"][0]["tag"] = 3; },
+       "levels.json: level 0, checkpoint 0: field tag: must be a string, got number"},
+      {"short position",
+       [](json& f) {
+         f["levels"][0]["checkpoints"][0]["position"] = {1, 2};
+       },
+       "levels.json: level 0, checkpoint 0: field position: must be an array of three numbers"},
+      {"zone under ground",
+       [](json& f) {
+         f["levels"][0]["checkpoints"][0]["position"] = {0, -5, 0};
+       },
+       "levels.json: level 0, checkpoint 0: field position: the zone lies below the ground"},
+      {"flat zone",
+       [](json& f) {
+         f["levels"][0]["checkpoints"][1]["size"] = {70, 0, 30};
+       },
+       "levels.json: level 0, checkpoint 1: field size: every extent must be above 0"},
+      {"missing instruction",
+       [](json& f) { f["levels"][0]["checkpoints"][0].erase("instruction"); },
+       "levels.json: level 0, checkpoint 0: field instruction is missing"},
+      {"empty instruction", [](json& f) { f["levels"][0]["checkpoints"][0]["instruction"] = ""; },
+       "levels.json: level 0, checkpoint 0: field instruction: must not be empty"},
+      {"unknown checkpoint field",
+       [](json& f) { f["levels"][0]["checkpoints"][0]["colour"] = "red"; },
+       "levels.json: level 0, checkpoint 0: unknown field \"colour\""},
+      {"unknown runway", [](json& f) { f["levels"][1]["start"]["runway"] = "Moon"; },
+       "levels.json: level 1, start: unknown runway \"Moon\" (expected one of: Main, Old, "
+       "Carrier)"},
+      {"negative start", [](json& f) { f["levels"][0]["start"]["distance"] = -1; },
+       "levels.json: level 0, start: field distance: must be 0 or more"},
+      {"mission out of range", [](json& f) { f["levels"][1]["mission"] = 17; },
+       "levels.json: entry 1: field mission: 17 is not a mission index (0 to 16)"},
+      {"fractional mission", [](json& f) { f["levels"][1]["mission"] = 1.5; },
+       "levels.json: entry 1: field mission: must be an integer, got number"},
+      {"mission twice", [](json& f) { f["levels"][1]["mission"] = 0; }, "levels.json: level 0: "},
+      {"no checkpoints", [](json& f) { f["levels"][0]["checkpoints"] = json::array(); },
+       "levels.json: level 0: field checkpoints: must be an array of at least one checkpoint"},
+      {"no way to end", [](json& f) { f["levels"][0]["checkpoints"][1]["tag"] = "Checkpoint"; },
+       "levels.json: level 0: field checkpoints: no checkpoint ends the mission"},
+      {"four targets in a counting mission",
+       [](json& f) { f["levels"][1]["checkpoints"][4]["tag"] = "Destination"; },
+       "levels.json: level 1: field checkpoints: 4 checkpoints are tagged \"Target\"; the HUD "
+       "counts 5 in this mission"},
+      {"misspelt zone tag", [](json& f) { f["levels"][0]["zones"][0]["tag"] = "ReadyToTakeof"; },
+       "levels.json: level 0, zone 0: unknown tag \"ReadyToTakeof\""},
+      {"unknown level field", [](json& f) { f["levels"][0]["music"] = 1; },
+       "levels.json: level 0: unknown field \"music\""},
+      {"levels not a list", [](json& f) { f["levels"] = 1; },
+       "levels.json: top level: field levels: must be an array"},
+  };
+  for (const Case& c : cases) {
+    json file = validFile();
+    c.spoil(file);
+    LevelData::Load load = parsed(file);
+    EXPECT_FALSE(load.ok()) << c.what;
+    EXPECT_TRUE(load.levels.empty()) << c.what;
+    EXPECT_EQ(load.error.substr(0, c.error.size()), c.error) << c.what << ": " << load.error;
+  }
+}
+
+TEST(LevelData, RefusesTextThatIsNotJsonAndAFileThatIsMissing) {
+  EXPECT_EQ(LevelData::parse("{\"levels\": [", "levels.json")
+                .error.rfind("levels.json: not valid "
+                             "JSON",
+                             0),
+            0u);
+  LevelData::Load missing = LevelData::load("/nonexistent/levels.json");
+  EXPECT_NE(missing.error.find("/nonexistent/levels.json: cannot be read"), std::string::npos)
+      << missing.error;
+}
+
+TEST(LevelData, TheGamesOwnFileLoads) {
+  LevelData::Load load = LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+  ASSERT_TRUE(load.ok()) << load.error;
+  ASSERT_NE(load.find(0), nullptr);
+  ASSERT_NE(load.find(1), nullptr);
+}
+
+}  // namespace

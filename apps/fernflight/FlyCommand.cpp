@@ -30,6 +30,7 @@
 #include "engine/ui/Text.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/flight/GUIManager.h"
+#include "game/missions/GameManager.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
@@ -43,6 +44,7 @@ using content::GameHud;
 using content::GameScene;
 
 constexpr int kLastMission = 15;
+constexpr int kTutorialMission = game::GameManager::kTutorialMission;
 // The longest a mission may take before the run gives up on it, in seconds of real time on the
 // host's clock (which is game time while the game runs unpaused).
 constexpr double kMissionLimit = 1200;
@@ -173,6 +175,34 @@ class Flight {
     return r;
   }
 
+  // Flies the tutorial flight to its outcome. It has no result panel: a completion stores the
+  // tutorial flag and opens the mission list, a failure flies it again, so the run stops there.
+  std::optional<Result> flyTutorial() {
+    engine::SceneObject* done = engine_.find("Canvas/TutorialMissionCompleted");
+    engine::SceneObject* failed = engine_.find("Canvas/TutorialMissionFailed");
+    if (!done || !failed) return std::nullopt;
+    bool ended = host_.runUntil(
+        [&] {
+          if (terminal_ && ++frames_ % kProgressFrames == 0) showProgress(*scene_);
+          return done->activeInHierarchy() || failed->activeInHierarchy();
+        },
+        kMissionLimit);
+    if (terminal_) std::cout << "\r\033[K" << std::flush;
+    if (!ended) return std::nullopt;
+    Result r;
+    r.mission = kTutorialMission;
+    r.title = "Tutorial";
+    r.number = "Mission 17";
+    r.completed = done->activeInHierarchy();
+    r.time = scene_->hud.clock->TimerText->text();
+    return r;
+  }
+
+  // After a completed tutorial the game opens the mission list by itself.
+  bool leaveTutorial() {
+    return host_.runUntil([&] { return engine_.scene().name() == "Menu"; }, kSceneChangeLimit);
+  }
+
   // Takes the double reward: waits for the offer and watches the ad it offers.
   void takeDoubleReward(Result& r) {
     const GameHud& hud = scene_->hud;
@@ -205,6 +235,7 @@ class Flight {
   HeadlessHost host_;
   std::shared_ptr<GameScene> scene_;
   bool terminal_;
+  int frames_ = 0;
 };
 
 void report(const Result& r, bool json) {
@@ -233,11 +264,11 @@ int runFly(const FlyOptions& options) {
     auto [end, ec] = std::from_chars(options.mission.data(),
                                      options.mission.data() + options.mission.size(), first);
     if (ec != std::errc{} || end != options.mission.data() + options.mission.size() || first < 0 ||
-        first > kLastMission) {
+        first > kTutorialMission) {
       std::cerr << fmt::format(
-          "fernflight fly: --mission {}: expected a mission index 0 to {} or "
-          "all\n",
-          options.mission, kLastMission);
+          "fernflight fly: --mission {}: expected a mission index 0 to {}, {} for the tutorial "
+          "flight, or all\n",
+          options.mission, kLastMission, kTutorialMission);
       return kExitUsage;
     }
   }
@@ -313,6 +344,19 @@ int runFly(const FlyOptions& options) {
     return kExitMissionFailed;
   }
   flight.openFromMenu(first);
+  if (first == kTutorialMission) {
+    std::optional<Result> result = flight.flyTutorial();
+    if (!result) {
+      std::cerr << fmt::format("fernflight fly: the tutorial flight did not end within {:.0f} s\n",
+                               kMissionLimit);
+      return kExitMissionFailed;
+    }
+    bool left = result->completed && flight.leaveTutorial();
+    result->cashAfter = game::GameData::GetTotalCash();
+    report(*result, options.json);
+    allCompleted = result->completed && left;
+    last = first - 1;  // no catalogue mission follows
+  }
   for (int m = first; m <= last; ++m) {
     std::optional<Result> result = flight.fly();
     if (!result) {
@@ -351,7 +395,9 @@ Command declareFlyCommand(CLI::App& cli) {
   auto options = std::make_shared<FlyOptions>();
   CLI::App* parser =
       cli.add_subcommand("fly", "Fly missions as a player would, under the autopilot (headless)");
-  parser->add_option("--mission", options->mission, "Mission index 0 to 15, or all")
+  parser
+      ->add_option("--mission", options->mission,
+                   "Mission index 0 to 15, 16 for the tutorial flight, or all")
       ->type_name("N|all")
       ->default_val("0");
   parser->add_option("--aircraft", options->aircraft, "Aircraft index in data/aircraft.json")

@@ -79,6 +79,41 @@ TEST_F(FlyCommand, AllFliesEveryMissionThroughTheNextButtonAndTheDoubleRewardPay
   EXPECT_EQ(cash, 2 * 70500) << "every catalogue reward, twice";
 }
 
+TEST_F(FlyCommand, AllOnAFreshSavePaysEachRewardOnceAndUnlocksTheNextMission) {
+  std::string events = (folder.path() / "events.jsonl").string();
+  auto run = fernflight({"fly", "--mission", "all", "--json", "--prefs", save, "--events", events});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<json> report = lines(run.out);
+  ASSERT_EQ(report.size(), 16u) << run.out;
+  EXPECT_EQ(report.back()["cash_after"], 70500);
+  EXPECT_NE(rows().find("Mission_16|int|1"), std::string::npos) << rows();
+
+  // Every mission flown starts and completes with its one-based number.
+  std::vector<int> started, completed;
+  std::ifstream in(events);
+  for (std::string line; std::getline(in, line);) {
+    json record = json::parse(line);
+    if (record["event"] == "level_start") started.push_back(record["parameters"]["level_index"]);
+    if (record["event"] == "level_complete")
+      completed.push_back(record["parameters"]["level_index"]);
+  }
+  std::vector<int> oneToSixteen;
+  for (int i = 1; i <= 16; ++i) oneToSixteen.push_back(i);
+  EXPECT_EQ(started, oneToSixteen);
+  EXPECT_EQ(completed, oneToSixteen);
+}
+
+TEST_F(FlyCommand, TheTutorialFlightCompletesAndIsRemembered) {
+  auto run = fernflight({"fly", "--mission", "16", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<json> report = lines(run.out);
+  ASSERT_EQ(report.size(), 1u) << run.out;
+  EXPECT_EQ(report[0]["mission"], 16);
+  EXPECT_EQ(report[0]["outcome"], "completed");
+  EXPECT_EQ(report[0]["cash_after"], 0) << "the tutorial pays nothing";
+  EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
+}
+
 TEST_F(FlyCommand, ACrashEndsOnTheFailurePanelWithNothingPaid) {
   // A checkpoint at a tower's foot in the city, behind the take-off: flown to at 15 m, the
   // aircraft hits something on the way.
@@ -106,7 +141,7 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
     std::string settings = {};  // empty: the game's own
   };
   const Case cases[] = {
-      {{"--mission", "16"}, "", "--mission 16: expected a mission index 0 to 15 or all"},
+      {{"--mission", "17"}, "", "--mission 17: expected a mission index 0 to 15"},
       {{"--mission", "x"}, "", "--mission x: expected a mission index"},
       {{"--aircraft", "99"}, "", "--aircraft 99: aircraft.json has aircraft 0 to"},
       {{},

@@ -203,11 +203,11 @@ class Flight {
     return host_.runUntil([&] { return engine_.scene().name() == "Menu"; }, kSceneChangeLimit);
   }
 
-  // Takes the double reward: waits for the offer and watches the ad it offers.
+  // Takes the double reward as a player who lets the offer's countdown run out: the rewarded
+  // interstitial it starts pays the doubled reward.
   void takeDoubleReward(Result& r) {
     const GameHud& hud = scene_->hud;
     if (!host_.runUntil([&] { return shown(hud.doubleOffer); }, kOfferLimit)) return;
-    if (!HeadlessHost::press(*hud.doubleButton)) return;
     int before = numberIn(*hud.completed.bonus);
     host_.runUntil([&] { return numberIn(*hud.completed.bonus) != before; }, kRewardLimit);
     r.bonus = numberIn(*hud.completed.bonus);

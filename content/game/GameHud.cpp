@@ -18,6 +18,7 @@
 #include "game/flight/GUIManager.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/TimerController.h"
+#include "game/services/Timer.h"
 #include "platform/Minimap.h"
 
 namespace content {
@@ -205,6 +206,11 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
   m.X2PopupDoubleRewardText = label(offer, "DoubleReward", {0.65f, 0.6f});
   auto& doubleButton = button(offer, "WatchButton", {0.5f, 0.25f}, "WATCH AD");
   doubleButton.onClick.addListener(m, [](game::GameManager& g) { g.ShowRewardedAd(2); });
+  // Left alone, the offer counts down and then plays the rewarded interstitial that doubles.
+  engine::Text& countdown = label(offer, "Countdown", {0.5f, 0.42f});
+  auto& timer = countdown.object().addComponent<game::Timer>();
+  timer.TimeTxt = countdown;
+  timer.AdCount = 0;
   out.completed = resultTexts(completed);
   m.mMissionHeader_MissionCompleted = *out.completed.title;
   m.mMissionCount_MissionCompleted = *out.completed.number;

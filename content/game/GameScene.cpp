@@ -7,10 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "content/AircraftModel.h"
 #include "content/game/GameAircraft.h"
 #include "content/game/GameWorld.h"
 #include "content/game/MissionPilot.h"
-#include "content/lab/LabAircraft.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -160,7 +160,7 @@ void buildServices(engine::Engine& e) {
 // start marker (on a runway's surface) puts it on its wheels.
 SceneObject& buildAircraft(SceneObject& fleet, const AircraftData& data, size_t index) {
   SceneObject& slot = fleet.createChild(fmt::format("Slot{:02}", index));
-  slot.transform().setLocalPosition({0, LabAircraft::gearHeight(data), 0});
+  slot.transform().setLocalPosition({0, AircraftModel::gearHeight(data), 0});
   SceneObject& plane = GameAircraft::build(data, slot);
   plane.setActive(false);
   return plane;

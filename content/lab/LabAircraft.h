@@ -12,11 +12,7 @@ namespace content {
 
 struct AircraftData;
 
-/// Builds a complete aircraft model from its data: the root object with its rigid body, flight
-/// model, flight input, blast sound and engine sounds; below it the airframe's colliders, the
-/// wheels, the intact and broken models, the effects, the landing-gear model and the seven cargo
-/// models, set up as the flight model expects them. The airframe is a light single-engine
-/// high-wing shape about 7 units long with a 9-unit span; its mass and tuning come from `data`.
+/// The flight range's aircraft: the aircraft model with the range's crash rules.
 class LabAircraft {
  public:
   /// A new aircraft object called "Aircraft" at the scene's root, its origin at `position`

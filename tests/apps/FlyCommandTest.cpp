@@ -174,6 +174,15 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
     std::filesystem::remove_all(folder.path() / "data");
   }
   EXPECT_EQ(fernflight({"fly", "--ads", "some", "--prefs", save}).status, 2);
+
+  // A data file that is not there at all.
+  std::string data = dataFolder("");
+  std::filesystem::remove(std::filesystem::path(data) / "levels.json");
+  auto missing = fernflight({"fly", "--prefs", save}, {"FERNFLIGHT_DATA=" + data});
+  EXPECT_EQ(missing.status, 2);
+  ASSERT_EQ(missing.errLines().size(), 1u) << missing.err;
+  EXPECT_NE(missing.err.find("levels.json"), std::string::npos) << missing.err;
+  EXPECT_FALSE(std::filesystem::exists(save));
 }
 
 }  // namespace

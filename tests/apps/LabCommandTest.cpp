@@ -103,7 +103,7 @@ TEST_F(LabCommand, BadUsageOrBadDataExitsTwoWithOneLineNamingIt) {
   };
   const std::string gameFile = std::string(FERNFLIGHT_DATA_DIR) + "/aircraft.json";
   const Case cases[] = {
-      {{"lab", "--aircraft", "1"}, {}, {"--aircraft 1", gameFile, "aircraft 0 to 0"}},
+      {{"lab", "--aircraft", "11"}, {}, {"--aircraft 11", gameFile, "aircraft 0 to 10"}},
       {{"lab", "--aircraft", "-3"}, {}, {"--aircraft -3", gameFile}},
       {{"lab", "--aircraft", "first"}, {}, {"--aircraft"}},
       {{"lab", "--speed", "2"}, {}, {"--speed"}},

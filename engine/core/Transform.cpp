@@ -29,11 +29,13 @@ Quaternion Transform::rotation() const {
 void Transform::setPosition(Vector3 world) {
   const SceneObject* parent = owner_.parent();
   localPosition_ = parent ? parent->transform().inverseTransformPoint(world) : world;
+  ++changes_;
 }
 
 void Transform::setRotation(Quaternion world) {
   const SceneObject* parent = owner_.parent();
   localRotation_ = parent ? (parent->transform().rotation().inverse() * world).normalized() : world;
+  ++changes_;
 }
 
 Vector3 Transform::inverseTransformPoint(Vector3 world) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -16,10 +18,22 @@ class Transform {
   Vector3 localPosition() const { return localPosition_; }
   Quaternion localRotation() const { return localRotation_; }
   Vector3 localScale() const { return localScale_; }
-  void setLocalPosition(Vector3 p) { localPosition_ = p; }
-  void setLocalRotation(Quaternion q) { localRotation_ = q; }
-  void setLocalScale(Vector3 s) { localScale_ = s; }
-  void setLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::euler(degrees); }
+  void setLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    ++changes_;
+  }
+  void setLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    ++changes_;
+  }
+  void setLocalScale(Vector3 s) {
+    localScale_ = s;
+    ++changes_;
+  }
+  void setLocalEulerAngles(Vector3 degrees) { setLocalRotation(Quaternion::euler(degrees)); }
+  /// Counts the writes to the local position, rotation and scale, so that a watcher can tell
+  /// cheaply whether this transform was touched since it last looked (not whether it moved).
+  uint32_t changes() const { return changes_; }
 
   Vector3 position() const;
   Quaternion rotation() const;
@@ -46,6 +60,7 @@ class Transform {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
+  uint32_t changes_ = 0;
 };
 
 }  // namespace engine

@@ -159,7 +159,7 @@ void PhysicsWorld::State::snapshot(const SceneObject& from, const SceneObject* s
   chain.clear();
   for (const SceneObject* o = &from; o && o != stopAt; o = o->parent()) {
     const Transform& t = o->transform();
-    chain.push_back({o, o->parent(), t.localPosition(), t.localRotation(), t.localScale()});
+    chain.push_back({o, o->parent(), t.changes()});
   }
 }
 

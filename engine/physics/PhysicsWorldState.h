@@ -33,9 +33,7 @@ struct PhysicsWorld::State {
   struct Link {
     const SceneObject* object = nullptr;
     const SceneObject* parent = nullptr;
-    Vector3 position;
-    Quaternion rotation;
-    Vector3 scale;
+    uint32_t changes = 0;  // the transform's write count when the chain was taken
   };
   using Chain = std::vector<Link>;
 
@@ -156,15 +154,11 @@ struct PhysicsWorld::State {
 
   // Poses and chains.
   static void snapshot(const SceneObject& from, const SceneObject* stopAt, Chain& chain);
-  /// Whether no object of the chain has moved or changed parent since it was taken (compared
-  /// bit for bit: cheaper than float compares; a sign flip of zero costs one needless refresh).
+  /// Whether no transform of the chain was written to and no object changed parent since it
+  /// was taken (a write of the same pose costs one needless refresh).
   static bool unchanged(const Link* links, size_t count) {
     for (const Link* l = links; l != links + count; ++l) {
-      const Transform& t = l->object->transform();
-      Vector3 p = t.localPosition(), s = t.localScale();
-      Quaternion q = t.localRotation();
-      if (l->object->parent() != l->parent || std::memcmp(&p, &l->position, sizeof p) != 0 ||
-          std::memcmp(&q, &l->rotation, sizeof q) != 0 || std::memcmp(&s, &l->scale, sizeof s) != 0)
+      if (l->object->parent() != l->parent || l->object->transform().changes() != l->changes)
         return false;
     }
     return true;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "content/game/ThrottleLever.h"
+#include "content/ThrottleLever.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/ThrottleLever.h"
 #include "content/lab/CircuitFlight.h"
 #include "content/lab/LabAircraft.h"
 #include "content/lab/RangeHud.h"
@@ -97,6 +98,7 @@ Hud buildHud(engine::Engine& engine, game::AeroplaneController& plane) {
           .addComponent<engine::Scrollbar>(engine::ScrollbarSettings{
               .value = 0, .size = 0.15f, .direction = engine::UiDirection::BottomToTop});
   hud.mThrottleSlider = throttle;
+  throttle.object().addComponent<ThrottleLever>().slider = throttle;
 
   SceneObject& gearObject = widget(canvas, "GearButton", {0.85f, 0.1f}, {120, 120});
   auto& gear = gearObject.addComponent<engine::Button>();

@@ -2,7 +2,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/input/VirtualInput.h"
 
 namespace engine {
 class Image;
@@ -16,11 +15,9 @@ class AeroplaneController;
 namespace content {
 
 /// The flight range's stand-in for the cockpit HUD: the throttle slider, the gear button with
-/// its light and the brake button, bound as the game's HUD binds them. The slider is the
-/// throttle lever: its value (0 to 1) is the throttle the pilot wants, and every frame the
-/// stand-in moves the engine's throttle towards it through the axis "Vertical" (a rate), holding
-/// it once there. The gear button switches the light and the gear model; the brake button
-/// counts presses (the air brakes are the button "Fire1").
+/// its light and the brake button, bound as the game's HUD binds them (a `ThrottleLever` makes
+/// the slider the throttle lever). The gear button switches the light and the gear model; the
+/// brake button counts presses (the air brakes are the button "Fire1").
 class RangeHud : public engine::Component {
  public:
   engine::Ref<engine::Scrollbar> mThrottleSlider{this, "mThrottleSlider"};
@@ -36,12 +33,6 @@ class RangeHud : public engine::Component {
   void SwitchLandingGear();
   /// The brake button.
   void BrakesApplied();
-
-  void onStart() override;
-  void onFrame() override;
-
- private:
-  engine::AxisId vertical_;
 };
 
 }  // namespace content

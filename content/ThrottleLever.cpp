@@ -1,4 +1,4 @@
-#include "content/game/ThrottleLever.h"
+#include "content/ThrottleLever.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,6 +13,7 @@
 #include <span>
 #include <sstream>
 
+#include "content/DataFile.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "game/flight/AeroplaneController.h"
@@ -324,20 +325,14 @@ AircraftData::Load AircraftData::parse(std::string_view text, std::string_view f
 }
 
 AircraftData::Load AircraftData::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    return failure(fmt::format("{}: cannot be read ({})", file.string(), std::strerror(errno)));
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad() || contents.fail()) return failure(fmt::format("{}: cannot be read", file.string()));
-  return parse(contents.str(), file.string());
+  std::string error;
+  std::optional<std::string> text = readDataFile(file, error);
+  if (!text) return failure(error);
+  return parse(*text, file.string());
 }
 
 std::filesystem::path AircraftData::defaultFile() {
-  const char* folder = std::getenv("FERNFLIGHT_DATA");
-  if (folder && *folder) return std::filesystem::path(folder) / "aircraft.json";
-  return std::filesystem::path(FERNFLIGHT_DATA_DIR) / "aircraft.json";
+  return dataFile("aircraft.json");
 }
 
 }  // namespace content

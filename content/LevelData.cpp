@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/DataFile.h"
 #include "engine/math/Mathf.h"
 
 namespace content {
@@ -285,21 +286,18 @@ LevelData::Load LevelData::parse(std::string_view contents, std::string_view fil
 }
 
 LevelData::Load LevelData::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string error;
+  std::optional<std::string> text = readDataFile(file, error);
+  if (!text) {
     Load out;
-    out.error = fmt::format("{}: cannot be read ({})", file.string(), std::strerror(errno));
+    out.error = error;
     return out;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return parse(contents.str(), file.filename().string());
+  return parse(*text, file.filename().string());
 }
 
 std::filesystem::path LevelData::defaultFile() {
-  const char* folder = std::getenv("FERNFLIGHT_DATA");
-  if (folder && *folder) return std::filesystem::path(folder) / "levels.json";
-  return std::filesystem::path(FERNFLIGHT_DATA_DIR) / "levels.json";
+  return dataFile("levels.json");
 }
 
 }  // namespace content

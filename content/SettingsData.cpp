@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/DataFile.h"
+
 namespace content {
 namespace {
 
@@ -82,21 +84,18 @@ SettingsData::Load SettingsData::parse(std::string_view contents, std::string_vi
 }
 
 SettingsData::Load SettingsData::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string error;
+  std::optional<std::string> text = readDataFile(file, error);
+  if (!text) {
     Load out;
-    out.error = fmt::format("{}: cannot be read ({})", file.string(), std::strerror(errno));
+    out.error = error;
     return out;
   }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  return parse(contents.str(), file.filename().string());
+  return parse(*text, file.filename().string());
 }
 
 std::filesystem::path SettingsData::defaultFile() {
-  const char* folder = std::getenv("FERNFLIGHT_DATA");
-  if (folder && *folder) return std::filesystem::path(folder) / "settings.json";
-  return std::filesystem::path(FERNFLIGHT_DATA_DIR) / "settings.json";
+  return dataFile("settings.json");
 }
 
 }  // namespace content

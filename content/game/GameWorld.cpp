@@ -12,7 +12,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
-#include "engine/physics/PlaneCollider.h"
 #include "engine/render/RenderShape.h"
 
 namespace content {
@@ -99,10 +98,12 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
 }
 
 void buildGround(engine::Engine& engine) {
+  // A bounded field rather than an endless plane: an aircraft in the air then stands clear of
+  // the ground in the broadphase, instead of being tested against it every step.
   SceneObject& grass = engine.createObject("Ground");
   grass.setTag("Terrain");
-  grass.addComponent<engine::PlaneCollider>();
-  paint(grass, RenderShape::Kind::Plane, {20000, 0, 20000}, {0.36f, 0.58f, 0.3f, 1});
+  grass.transform().setPosition({-10000, 0, -10000});
+  flatField(grass, 1, 1, 20000, {0.36f, 0.58f, 0.3f, 1});
 
   // The sea lies a hand's breadth above the grass, so that its surface is what an aircraft
   // meets anywhere over it.

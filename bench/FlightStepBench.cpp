@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "content/AircraftData.h"
 #include "content/lab/FlightRange.h"
 #include "engine/core/Engine.h"
@@ -310,18 +311,7 @@ struct BareWorld {
     body->setGravity(btVector3(0, -9.81f, 0) * k);
     world.stepSimulation(dt, 0, dt);
 
-    // Triggers: manifolds between the aircraft and a trigger with a point at or inside.
-    triggersTouched = 0;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* other = m->getBody0() == body.get() ? m->getBody1() : m->getBody0();
-      if (!(other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
-      for (int c = 0; c < m->getNumContacts(); ++c)
-        if (m->getContactPoint(c).getDistance() <= 0) {
-          ++triggersTouched;
-          break;
-        }
-    }
+    triggersTouched = bench::touchedTriggers(dispatcher, *body);
     benchmark::DoNotOptimize(triggersTouched);
   }
 };

@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/BareBullet.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -366,18 +367,7 @@ struct BareRange {
     body->setGravity(btVector3(0, -kGravity, 0) * k);
     world.stepSimulation(kStep, 0, kStep);
 
-    // Triggers: manifolds between the aircraft and a trigger with a point at or inside.
-    triggersTouched = 0;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* other = m->getBody0() == body.get() ? m->getBody1() : m->getBody0();
-      if (!(other->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) continue;
-      for (int c = 0; c < m->getNumContacts(); ++c)
-        if (m->getContactPoint(c).getDistance() <= 0) {
-          ++triggersTouched;
-          break;
-        }
-    }
+    triggersTouched = bench::touchedTriggers(dispatcher, *body);
     benchmark::DoNotOptimize(triggersTouched);
   }
 };

@@ -15,7 +15,7 @@
 #include "game/frontend/GarageGUI.h"
 #include "game/progress/GameData.h"
 #include "game/progress/Preferences.h"
-#include "game/services/AdReactions.h"
+#include "game/services/AdMobCallBack.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/GoogleAdMobController.h"
 #include "game/ui/NumberFormat.h"
@@ -30,13 +30,6 @@ using testing_support::TestEngine;
 namespace {
 
 const std::vector<int> kPrices{0, 1000, 2500, 5000, 7500, 10000, 15000, 20000, 30000, 40000, 50000};
-
-/// Plays from the garage once the interstitial request is over, as the menu's ad reaction does.
-struct GarageReaction : game::AdReactions {
-  void InterstialAdClosed() override {
-    if (game::GoogleAdMobController::instance->interstitialAdVal == 5) GarageGUI::Agent->onPlay();
-  }
-};
 
 /// Every load answers after 0.5 s, an interstitial fills with `interstitialFill` and stays 1 s
 /// on screen.
@@ -95,7 +88,7 @@ struct GarageScene {
     auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
     ads.InterstitialAds.CloseAdCallBack.addListener(
         ads, &game::GoogleAdMobController::InterstitialReady);
-    e.createObject("AdMobCallBack").addComponent<GarageReaction>();
+    e.createObject("AdMobCallBack").addComponent<game::AdMobCallBack>();
 
     auto& panel = e.createObject("Garage");
     camera = &e.createObject("CameraRig");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/ThrottleLever.h"
+#include "content/Widgets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -26,39 +27,6 @@ namespace {
 
 using engine::SceneObject;
 using engine::Vector2;
-
-// Screen layout in a 1920 x 1080 reference canvas: anchors are fractions of the screen.
-SceneObject& widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size,
-                    bool active = true) {
-  SceneObject& object = parent.createChild(name);
-  object.addComponent<engine::UiRect>(
-      engine::UiRectSettings{.anchorMin = anchor, .anchorMax = anchor, .size = size});
-  object.setActive(active);
-  return object;
-}
-
-engine::Text& label(SceneObject& parent, const std::string& name, Vector2 anchor,
-                    std::string text = {}) {
-  return widget(parent, name, anchor, {400, 60}).addComponent<engine::Text>(std::move(text));
-}
-
-engine::Button& button(SceneObject& parent, const std::string& name, Vector2 anchor,
-                       const std::string& caption) {
-  SceneObject& object = widget(parent, name, anchor, {260, 110});
-  object.addComponent<engine::Image>(engine::Sprite{"Button"});
-  auto& b = object.addComponent<engine::Button>();
-  label(object, "Label", Vector2::half(), caption);
-  return b;
-}
-
-// A full-screen panel, switched off until the mission flow shows it.
-SceneObject& panel(SceneObject& canvas, const std::string& name) {
-  SceneObject& object = canvas.createChild(name);
-  object.addComponent<engine::UiRect>(engine::UiRectSettings{
-      .anchorMin = Vector2::zero(), .anchorMax = Vector2::one(), .size = {}});
-  object.setActive(false);
-  return object;
-}
 
 void buildCockpit(SceneObject& canvas, GameHud& out) {
   SceneObject& root = canvas.createChild("HUD");

@@ -150,6 +150,18 @@ class ObjectReader {
     return single;
   }
 
+  // A count of cash: a JSON number without a fraction, 0 up to the largest int.
+  int wholeNumber(const char* field) {
+    const json& value = require(field, json::value_t::number_float, "a whole number");
+    if (value.is_number_float() && value.get<double>() != std::floor(value.get<double>()))
+      fail(field, "must be a whole number, got " + value.dump());
+    if (value.get<double>() < 0) fail(field, "must be >= 0, got " + value.dump());
+    if (value.get<double>() > std::numeric_limits<int>::max())
+      fail(field,
+           fmt::format("must be <= {}, got {}", std::numeric_limits<int>::max(), value.dump()));
+    return static_cast<int>(value.get<double>());
+  }
+
   std::string text(const char* field) {
     std::string value = require(field, json::value_t::string, "a string").get<std::string>();
     if (value.empty()) fail(field, "must not be empty");
@@ -231,6 +243,7 @@ AircraftData readAircraft(const json& value, std::string_view file, size_t index
   ObjectReader entry(value, where, "");
   AircraftData data;
   data.name = entry.text("name");
+  data.price = entry.wholeNumber("price");
 
   ObjectReader flight = subObject(entry, "flight");
   flight.numbers<AircraftData>(kFlightFields, data);

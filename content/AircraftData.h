@@ -32,13 +32,16 @@ struct WheelData {
   void applyTo(engine::WheelCollider& wheel) const;
 };
 
-/// What a designer tunes per aircraft: the flight model's tuning (the fields of
-/// `AeroplaneController` under their own names; the X1/X2 multiplier belongs to the HUD and is
-/// not tuning), the rigid body, the flight input's stick limits and the wheels. Read from
+/// What a designer tunes per aircraft: its name and garage price, the flight model's tuning (the
+/// fields of `AeroplaneController` under their own names; the X1/X2 multiplier belongs to the HUD
+/// and is not tuning), the rigid body, the flight input's stick limits and the wheels. Read from
 /// data/aircraft.json, whose top level is {"aircraft": [entry, ...]} in aircraft-index order;
 /// every field below is required in each entry, unknown fields are refused.
 struct AircraftData {
+  /// Shown in the garage under the aircraft.
   std::string name;
+  /// What the garage charges for it, in whole cash (>= 0); the first aircraft is free.
+  int price = 0;
 
   // "flight": the flight model, in its own units (newtons, world units per second, per second).
   float m_MaxEnginePower = 40;

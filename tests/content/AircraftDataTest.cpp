@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/AircraftData.h"
 #include "engine/core/Engine.h"
@@ -25,6 +26,7 @@ using nlohmann::json;
 json entry() {
   return json::parse(R"({
     "name": "Trainer",
+    "price": 1500,
     "flight": {"m_MaxEnginePower": 2400, "m_Lift": 9.7, "m_ZeroLiftSpeed": 70,
                "m_RollEffect": 700, "m_PitchEffect": 450, "m_YawEffect": 600,
                "m_BankedTurnEffect": 140, "m_AerodynamicEffect": 0.03, "m_AutoTurnPitch": 0.5,
@@ -53,6 +55,7 @@ TEST(AircraftData, ReadsEveryFieldOfEveryEntry) {
   json document = file();
   json second = entry();
   second["name"] = "Glider";
+  second["price"] = 2500.0;  // a whole number written with a point is still whole
   second["body"]["mass"] = 250;
   document["aircraft"].push_back(second);
 
@@ -61,6 +64,7 @@ TEST(AircraftData, ReadsEveryFieldOfEveryEntry) {
   ASSERT_EQ(load.aircraft.size(), 2u);
   const AircraftData& a = load.aircraft[0];
   EXPECT_EQ(a.name, "Trainer");
+  EXPECT_EQ(a.price, 1500);
   EXPECT_FLOAT_EQ(a.m_MaxEnginePower, 2400);
   EXPECT_FLOAT_EQ(a.m_AutoRollLevel, 0.21f);
   EXPECT_FLOAT_EQ(a.m_AutoPitchLevel, 0.22f);
@@ -74,6 +78,7 @@ TEST(AircraftData, ReadsEveryFieldOfEveryEntry) {
   EXPECT_FLOAT_EQ(a.wheels[1].spring, 31000);
   EXPECT_FLOAT_EQ(a.wheels[1].damper, 3100);
   EXPECT_EQ(load.aircraft[1].name, "Glider");
+  EXPECT_EQ(load.aircraft[1].price, 2500);
   EXPECT_FLOAT_EQ(load.aircraft[1].mass, 250);
 }
 
@@ -156,6 +161,16 @@ TEST(AircraftData, NamesTheFileTheEntryAndTheFieldOfEachMistake) {
        "aircraft 0 (Trainer), field flight.m_Lfit: unknown field (expected: "},
       {"/aircraft/0/colour", "red", "aircraft 0 (Trainer), field colour: unknown field"},
       {"/aircraft/0/name", "", "aircraft.json: aircraft 0, field name: must not be empty"},
+      {"/aircraft/0/price", std::nullopt,
+       "aircraft.json: aircraft 0 (Trainer), field price: missing"},
+      {"/aircraft/0/price", "1500",
+       "aircraft.json: aircraft 0 (Trainer), field price: must be a whole number, got a string"},
+      {"/aircraft/0/price", 1499.5,
+       "aircraft.json: aircraft 0 (Trainer), field price: must be a whole number, got 1499.5"},
+      {"/aircraft/0/price", -100,
+       "aircraft.json: aircraft 0 (Trainer), field price: must be >= 0, got -100"},
+      {"/aircraft/0/price", 3000000000LL,
+       "aircraft.json: aircraft 0 (Trainer), field price: must be <= 2147483647, got 3000000000"},
       {"/aircraft/0/wheels", json::array(),
        "aircraft 0 (Trainer), field wheels: must list at least one wheel"},
       {"/aircraft/0/wheels/1/radius", -0.3,
@@ -249,6 +264,12 @@ TEST(AircraftData, TheGamesOwnFileLoads) {
   ASSERT_FALSE(load.aircraft.empty());
   // The trainer stands on a nose wheel and two main wheels.
   EXPECT_GE(load.aircraft[0].wheels.size(), 3u);
+  // The garage's prices rise with the index, and the first aircraft is free.
+  std::vector<int> prices;
+  for (const AircraftData& a : load.aircraft)
+    prices.push_back(a.price);
+  EXPECT_EQ(prices,
+            (std::vector<int>{0, 1500, 3000, 4500, 6500, 9000, 12000, 15000, 19000, 24000, 30000}));
 }
 
 }  // namespace

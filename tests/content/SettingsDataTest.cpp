@@ -181,9 +181,9 @@ TEST(SettingsData, TheGamesOwnFileLoads) {
   EXPECT_EQ(l.storeAndroid,
             "https://play.google.com/store/apps/details?id=com.fernhollowgames.flight");
   EXPECT_EQ(l.developerPage, "https://play.google.com/store/apps/dev?id=fernhollowgames");
-  // The icon ad promotes the first of the other games.
-  EXPECT_EQ(l.iconAdTitle, l.otherGames[0].name);
-  EXPECT_EQ(l.iconAdLink, l.otherGames[0].android);
+  // The icon ad promotes the game of the main menu's icon-ad control, the second.
+  EXPECT_EQ(l.iconAdTitle, l.otherGames[1].name);
+  EXPECT_EQ(l.iconAdLink, l.otherGames[1].android);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "content/GameLinks.h"
+#include "content/SettingsScreen.h"
 #include "content/ThrottleLever.h"
 #include "content/Widgets.h"
 #include "engine/audio/AudioSource.h"
@@ -153,7 +155,7 @@ GameHud::ResultTexts resultTexts(SceneObject& panelObject) {
   return t;
 }
 
-void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
+void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& links, GameHud& out) {
   auto& m = canvas.addComponent<game::GameManager>();
   m.GameHUD = out.hud->GameHUD.get();
   for (int i = 0; i <= game::GameManager::kTutorialMission; ++i)
@@ -192,6 +194,8 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
   auto& next = button(completed, "NextLevel_Button", {0.7f, 0.12f}, "NEXT");
   next.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(4); });
   m.NextLevel_Button = next.object();
+  auto& share = button(completed, "ShareButton", {0.9f, 0.12f}, "SHARE");
+  share.onClick.addListener(m, &game::GameManager::shareText);
 
   SceneObject& failed = panel(canvas, "MissionFailedGUI");
   m.MissionFailedGUI = failed;
@@ -222,6 +226,7 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
   pauseHome.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(2); });
   auto& pauseRetry = button(pausePanel, "RetryButton", {0.65f, 0.3f}, "RETRY");
   pauseRetry.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(3); });
+  auto& pauseSettings = button(pausePanel, "SettingsButton", {0.5f, 0.12f}, "SETTINGS");
   out.pauseButton->onClick.addListener(m, &game::GameManager::PauseGame);
 
   m.CommonUsageGUI = panel(canvas, "CommonUsageGUI");
@@ -230,9 +235,19 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
   out.minimap = minimapPanel.addComponent<platform::Minimap>();
   m.BG = panel(canvas, "BG");
   m.BG->addComponent<engine::Image>().setColor({0, 0, 0, 0.6f});
+  // The settings screen draws over the pause panel, which stays open beneath it for the back
+  // control to return to, and under the loading panel of its tutorial replay.
+  SceneObject& settingsLayer = panel(canvas, "Settings");
+  settingsLayer.setActive(true);
   SceneObject& loading = panel(canvas, "LoadingGUI");
   loading.addComponent<engine::Image>(engine::Sprite{"Loading"});
   m.LoadingGUI = loading;
+  // Paused at time scale 0, an interstitial's reaction would never come: back closes at once.
+  out.settings = SettingsScreen::build(
+      settingsLayer,
+      {.back = SettingsScreen::Back::Direct, .loadingPanel = &loading, .links = &links});
+  pauseSettings.onClick.addListener(*out.settings.panel,
+                                    [](SceneObject& screen) { screen.setActive(true); });
   m.Ratepopup = panel(canvas, "Ratepopup");
 
   SceneObject& sounds = engine.createObject("MissionSounds");
@@ -258,16 +273,18 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, GameHud& out) {
   out.resumeButton = resume;
   out.pauseHome = pauseHome;
   out.pauseRetry = pauseRetry;
+  out.pauseSettings = pauseSettings;
+  out.completedShare = share;
 }
 
 }  // namespace
 
-GameHud GameHud::build(engine::Engine& engine) {
+GameHud GameHud::build(engine::Engine& engine, const GameLinks& links) {
   GameHud out;
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<engine::UiCanvas>();
   buildCockpit(canvas, out);
-  buildFlow(engine, canvas, out);
+  buildFlow(engine, canvas, links, out);
   // Switched on last, as the scene opens: the HUD's first enable sees every object in place.
   canvas.findChild("HUD")->setActive(true);
   return out;

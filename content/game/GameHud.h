@@ -1,5 +1,6 @@
 #pragma once
 
+#include "content/SettingsScreen.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -23,12 +24,16 @@ class TimerController;
 
 namespace content {
 
+struct GameLinks;
+
 /// The game scene's screens: the cockpit HUD with the mission clock, and the mission flow with
 /// its result, pause, tutorial-outcome and loading panels, every field of `GUIManager`,
 /// `TimerController` and `GameManager` set and every control bound to its operation (the
 /// result and pause buttons to `ShowInterstitalAd` with their purpose: 2 home, 3 retry, 4 next
 /// mission; the double-reward offer to `ShowRewardedAd(2)`, the skip offer to
-/// `ShowRewardedAd(5)`). The panels start switched off. The handles are what a player sees and
+/// `ShowRewardedAd(5)`; the completion panel's share button to `shareText`). The pause panel opens
+/// the settings screen over itself; the screen's back control closes it at once, back to the
+/// pause panel. The panels start switched off. The handles are what a player sees and
 /// touches; they stay valid while the scene that built them is loaded.
 struct GameHud {
   engine::Ref<game::GUIManager> hud{nullptr, "GameHud.hud"};
@@ -78,9 +83,16 @@ struct GameHud {
   engine::Ref<engine::Button> resumeButton{nullptr, "GameHud.resumeButton"};
   engine::Ref<engine::Button> pauseHome{nullptr, "GameHud.pauseHome"};
   engine::Ref<engine::Button> pauseRetry{nullptr, "GameHud.pauseRetry"};
+  /// Opens the settings screen from the pause panel.
+  engine::Ref<engine::Button> pauseSettings{nullptr, "GameHud.pauseSettings"};
+  engine::Ref<engine::Button> completedShare{nullptr, "GameHud.completedShare"};
 
-  /// Builds the HUD, the clock and the mission flow with its panels under one "Canvas" root.
-  static GameHud build(engine::Engine& engine);
+  /// The settings screen, over the pause panel and under the loading panel.
+  SettingsScreen settings;
+
+  /// Builds the HUD, the clock and the mission flow with its panels under one "Canvas" root;
+  /// the settings screen rates and promotes through `links` (empty ones keep the game's own).
+  static GameHud build(engine::Engine& engine, const GameLinks& links);
 };
 
 }  // namespace content

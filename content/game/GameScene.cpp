@@ -35,6 +35,7 @@
 #include "game/services/AdMobCallBack.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/GoogleAdMobController.h"
+#include "game/services/NativeTextShare.h"
 #include "platform/Minimap.h"
 #include "platform/MinimapItem.h"
 
@@ -156,6 +157,13 @@ void buildServices(engine::Engine& e) {
   audio.addComponent<game::AudioManager_Game>().mTargetHit = hit;
 }
 
+game::NativeTextShare& buildShare(engine::Engine& e, const GameLinks& links) {
+  auto& share = e.createObject("NativeTextShare").addComponent<game::NativeTextShare>();
+  if (!links.storeAndroid.empty()) share.StoreLinkANDROID = links.storeAndroid;
+  if (!links.storeIos.empty()) share.StoreLinkIOS = links.storeIos;
+  return share;
+}
+
 // One aircraft of the file, switched off. Its slot lifts it by its gear height, so that every
 // start marker (on a runway's surface) puts it on its wheels.
 SceneObject& buildAircraft(SceneObject& fleet, const AircraftData& data, size_t index) {
@@ -178,8 +186,9 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     GameScene& s = *state;
     ++s.builds;
     buildServices(e);
+    s.share = buildShare(e, options.links);
     GameWorld::build(e);
-    s.hud = GameHud::build(e);
+    s.hud = GameHud::build(e, options.links);
 
     int mission = game::GameData::CurrentMission;
     int chosen = game::GameData::CurrentAircraft;

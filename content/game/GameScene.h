@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/AircraftData.h"
+#include "content/GameLinks.h"
 #include "content/LevelData.h"
 #include "content/game/GameHud.h"
 #include "engine/core/Ref.h"
@@ -17,6 +18,7 @@ class SceneObject;
 namespace game {
 class AeroplaneController;
 class MissionPath;
+class NativeTextShare;
 }  // namespace game
 
 namespace content {
@@ -27,13 +29,16 @@ class MissionPilot;
 struct GameSceneOptions {
   /// Adds an autopilot that flies the chosen mission as a player would (`MissionPilot`).
   bool pilot = false;
+  /// The store pages the settings screen rates and promotes and the share text carries; an
+  /// empty link keeps the game's own.
+  GameLinks links{};
 };
 
 /// The flight scene "Game": the world, every mission's level (switched off), every aircraft of
 /// the aircraft file (switched off, each with the flight model and the mission rules), the HUD,
-/// the mission flow and its panels, the clock, the ad manager and its reactions, analytics and
-/// the level and aircraft set-up, which switch on what `GameData::CurrentMission` and
-/// `GameData::CurrentAircraft` name when the scene starts.
+/// the mission flow and its panels, the settings screen, the clock, the ad manager and its
+/// reactions, analytics, the share component and the level and aircraft set-up, which switch on
+/// what `GameData::CurrentMission` and `GameData::CurrentAircraft` name when the scene starts.
 ///
 /// The handles below are those of the scene built last; a load replaces them.
 struct GameScene {
@@ -47,6 +52,8 @@ struct GameScene {
   engine::Ref<game::AeroplaneController> plane{nullptr, "GameScene.plane"};
   engine::Ref<game::Autopilot> autopilot{nullptr, "GameScene.autopilot"};
   engine::Ref<MissionPilot> pilot{nullptr, "GameScene.pilot"};
+  /// What the completion panel's share button reaches.
+  engine::Ref<game::NativeTextShare> share{nullptr, "GameScene.share"};
   /// The runway the chosen mission starts from.
   game::Runway runway;
   /// How many times the scene has been built.

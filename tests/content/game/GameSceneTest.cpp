@@ -2,23 +2,34 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/AircraftData.h"
+#include "content/GameLinks.h"
 #include "content/LevelData.h"
 #include "content/SettingsData.h"
 #include "content/game/GameScene.h"
 #include "content/game/GameWorld.h"
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderShape.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/flight/GUIManager.h"
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/MissionPath.h"
+#include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
+#include "game/progress/Preferences.h"
 #include "platform/Platform.h"
 #include "support/TestEngine.h"
 
@@ -39,14 +50,15 @@ struct GameSceneFixture : ::testing::Test {
   platform::Platform platform{t.engine, adAccount()};
   std::shared_ptr<GameScene> scene;
 
-  void load(int mission, bool pilot) {
+  void load(int mission, bool pilot, content::GameLinks links = {}) {
     content::LevelData::Load levels =
         content::LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
     content::AircraftData::Load aircraft =
         content::AircraftData::load(std::string(FERNFLIGHT_DATA_DIR) + "/aircraft.json");
     ASSERT_TRUE(levels.ok()) << levels.error;
     ASSERT_TRUE(aircraft.ok()) << aircraft.error;
-    scene = GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft, {.pilot = pilot});
+    scene = GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft,
+                                    {.pilot = pilot, .links = std::move(links)});
     game::GameData::CurrentMission = mission;
     game::GameData::CurrentAircraft = 0;
     t.engine.loadSceneNow(GameScene::kSceneName);
@@ -55,6 +67,33 @@ struct GameSceneFixture : ::testing::Test {
   ~GameSceneFixture() override { game::GameData::CurrentMission = 0; }
 
   std::vector<std::string> errors() const { return t.logSink->texts(engine::LogLevel::Error); }
+
+  /// A player's press as it arrives in the input phase of a frame, after that frame's physics
+  /// steps; runs the frame and tells whether the button took the press.
+  bool pressInFrame(engine::Button& button) {
+    struct Touch : engine::EngineSystem {
+      engine::Button* target = nullptr;
+      bool took = false;
+      void readInput() override {
+        if (target) took = target->click();
+        target = nullptr;
+      }
+    } touch;
+    touch.target = &button;
+    t.engine.addSystem(touch);
+    t.run(1);
+    t.engine.removeSystem(touch);
+    return touch.took;
+  }
+
+  /// Pauses with the HUD's button and opens the settings screen from the pause panel.
+  content::SettingsScreen& openSettings() {
+    EXPECT_TRUE(scene->hud.pauseButton->click());
+    EXPECT_TRUE(scene->hud.pauseSettings->click());
+    t.run(1);
+    EXPECT_TRUE(scene->hud.settings.panel->activeInHierarchy());
+    return scene->hud.settings;
+  }
 };
 
 TEST_F(GameSceneFixture, ACountingMissionStartsOnTheRunwayWithItsFirstGateOpen) {
@@ -153,6 +192,112 @@ TEST_F(GameSceneFixture, TheTutorialFlightEndsAtTheMissionList) {
   t.runFor(3.5);
   EXPECT_EQ(t.engine.scene().name(), "Menu");
   EXPECT_EQ(game::GameData::GetTotalCash(), 0) << "the tutorial pays nothing";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameSceneFixture, ResetFromThePausedSettingsFliesAgainFromAnEmptyStore) {
+  load(1, false);
+  // What the game itself writes as the flight starts, and so writes again after the reset.
+  const size_t keysAtStart = t.prefs->table().size();
+  game::GameData::SetTotalCash(4200);
+  game::GameData::SetMissionUnlocked(3);
+  game::GameData::SetLevelFailedCount(1, 2);
+  game::Preferences::SetLevelCompleteCounter(5);
+
+  content::SettingsScreen& settings = openSettings();
+  ASSERT_EQ(engine::time().timeScale(), 0.f);
+  settings.music->click();
+  settings.vibration->click();
+  settings.units->choose(2);
+  settings.controls->choose(1);
+  settings.layout->choose(1);
+  settings.quality->choose(2);
+  settings.controlType->choose(1);
+  ASSERT_EQ(game::GameData::GetDefaultUnits(), 2);
+  ASSERT_EQ(game::GameData::GetDefaultVibration(), "NO");
+
+  ASSERT_TRUE(pressInFrame(*settings.reset));
+  EXPECT_EQ(scene->builds, 2) << "reloaded at the end of the frame of the press";
+  t.run(1);
+  EXPECT_EQ(t.engine.scene().name(), GameScene::kSceneName);
+  EXPECT_EQ(engine::time().timeScale(), 1.f);
+  EXPECT_FALSE(scene->hud.pausePanel->activeSelf());
+  EXPECT_FALSE(scene->hud.settings.panel->activeSelf());
+  EXPECT_EQ(game::GameData::CurrentMission, 1) << "the run's fields stay";
+
+  EXPECT_EQ(game::GameData::GetTotalCash(), 0);
+  EXPECT_EQ(game::GameData::GetMissionUnlocked(3), 0);
+  EXPECT_EQ(game::GameData::GetLevelFailedCount(1), 0);
+  EXPECT_EQ(game::Preferences::LevelCompleteCounter(), 0);
+  EXPECT_EQ(game::GameData::GetMasterVolume(), 1);
+  EXPECT_EQ(game::GameData::GetDefaultVibration(), "YES");
+  EXPECT_EQ(game::GameData::GetDefaultUnits(), 0);
+  EXPECT_EQ(game::GameData::GetDefaultControls(), 1);
+  EXPECT_EQ(game::GameData::GetDefaultLayout(), 0);
+  EXPECT_EQ(game::GameData::GetDefaultQuality(), 0);
+  EXPECT_EQ(game::GameData::GetDefaultControlType(), 0);
+  EXPECT_EQ(t.prefs->table().size(), keysAtStart);
+  EXPECT_EQ(scene->hud.hud->CurrentUnit, " KM/H") << "the new HUD read the emptied store";
+
+  t.runFor(2);
+  EXPECT_GT(scene->hud.clock->TimerText->text(), "00:00:00") << "the flight runs";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, BackLeavesTheSettingsAtOnceForThePausePanel) {
+  load(1, false);
+  content::SettingsScreen& settings = openSettings();
+  EXPECT_TRUE(settings.background->activeSelf()) << "the flight scene shows it behind";
+  const size_t shows = platform.simulatedAds().shows().size();
+
+  ASSERT_TRUE(settings.back->click());
+  EXPECT_FALSE(settings.panel->activeSelf());
+  EXPECT_FALSE(settings.background->activeSelf());
+  EXPECT_TRUE(scene->hud.pausePanel->activeSelf());
+  EXPECT_TRUE(scene->hud.resumeButton->isPressable());
+
+  t.runFor(1);
+  EXPECT_EQ(engine::time().timeScale(), 0.f) << "still paused";
+  EXPECT_EQ(platform.simulatedAds().shows().size(), shows) << "no interstitial";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, ADifferentUnitShowsOnTheSpeedReadoutAtOnce) {
+  load(1, false);
+  ASSERT_TRUE(scene->hud.speed->text().ends_with(" KM/H")) << scene->hud.speed->text();
+  content::SettingsScreen& settings = openSettings();
+  settings.units->choose(1);
+  EXPECT_EQ(scene->hud.hud->CurrentUnit, " MPH");
+  t.run(1);
+  EXPECT_TRUE(scene->hud.speed->text().ends_with(" MPH")) << scene->hud.speed->text();
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, TheScenesLinksAreRatedPromotedAndShared) {
+  content::GameLinks links;
+  links.storeAndroid = "https://store.test/android";
+  links.storeIos = "https://store.test/ios";
+  links.developerPage = "https://store.test/maker";
+  load(1, false, links);
+  content::SettingsScreen& settings = openSettings();
+  settings.rate->click();
+  settings.moreGames->click();
+  EXPECT_EQ(t.engine.device().openedUrls(),
+            (std::vector<std::string>{links.storeAndroid, links.developerPage}));
+
+  scene->hud.completedPanel->setActive(true);
+  ASSERT_TRUE(scene->hud.completedShare->click());
+  t.runFor(1.5);
+  const auto& started = platform.recordedAndroid().startedActivities();
+  ASSERT_EQ(started.size(), 1u);
+  const std::string* text = started[0].intent.extra("android.intent.extra.TEXT");
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->ends_with("ANDROID: https://store.test/android\nIOS: https://store.test/ios"))
+      << *text;
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

@@ -70,6 +70,9 @@ void Engine::tick(double realSeconds) {
   time_.smoothDeltaTime_ += (time_.deltaTime_ - time_.smoothDeltaTime_) * 0.2f;
   time_.time_ += time_.deltaTime_;
 
+  // A load asked for between frames (by a host, outside any callback) replaces the scene before
+  // this frame simulates anything of the old one.
+  if (pendingScene_ >= 0) applySceneLoad();
   // Components that became live since the last frame start before their first step.
   runStarts();
   runFixedSteps();

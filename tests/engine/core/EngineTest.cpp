@@ -232,4 +232,24 @@ TEST_F(EngineTest, ASceneLoadReplacesTheSceneAndKeepsSurvivors) {
   EXPECT_TRUE(t.logSink->contains(LogLevel::Error, "scene \"Nowhere\" is not in the build"));
 }
 
+TEST_F(EngineTest, ALoadAskedForBetweenFramesComesBeforeTheNextFrameSimulatesTheOldScene) {
+  t.engine.registerScene("Old", [](engine::Engine& e) {
+    e.createObject("Old").addComponent<Probe>("old");
+  });
+  t.engine.registerScene("New", [](engine::Engine& e) {
+    e.createObject("New").addComponent<Probe>("new");
+  });
+  t.engine.loadSceneNow("Old");
+  t.engine.tick(0);
+  take();
+
+  t.engine.loadScene("New");  // as a host's press does, outside every frame
+  t.engine.tick(0.1);
+  auto j = take();
+  for (const char* late : {"old:fixed", "old:frame", "old:late"})
+    EXPECT_EQ(std::find(j.begin(), j.end(), late), j.end()) << late;
+  EXPECT_NE(std::find(j.begin(), j.end(), "new:fixed"), j.end());
+  EXPECT_EQ(t.engine.scene().name(), "New");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -36,7 +37,7 @@ class FlyCommand : public SaveFixture {
   }
 };
 
-TEST_F(FlyCommand, TheFirstMissionIsFlownToItsRewardOnAFreshSave) {
+TEST_F(FlyCommand, TheFirstMissionIsFlownFromTheMenuToItsRewardOnAFreshSave) {
   std::string events = (folder.path() / "events.jsonl").string();
   auto run = fernflight({"fly", "--mission", "0", "--json", "--prefs", save, "--events", events});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
@@ -47,71 +48,169 @@ TEST_F(FlyCommand, TheFirstMissionIsFlownToItsRewardOnAFreshSave) {
   EXPECT_EQ(report[0]["outcome"], "completed");
   EXPECT_EQ(report[0]["reward"], 1000);
   EXPECT_EQ(report[0]["bonus"], 0);
-  EXPECT_EQ(report[0]["cash_after"], 1000);
   EXPECT_EQ(report[0]["time"].get<std::string>().substr(0, 3), "00:");
+  // The menu paid the welcome bonus and the daily reward (500 to 999) before the flight.
+  int before = report[0]["cash_before"];
+  EXPECT_GE(before, 1000);
+  EXPECT_LE(before, 1499);
+  EXPECT_EQ(report[0]["cash_after"], before + 1000);
 
-  // The save holds what the game paid and unlocked; the analytics saw the mission start and end.
-  auto status = fernflight({"status", "--json", "--prefs", save});
-  ASSERT_EQ(status.status, 0) << status.err;
+  // The save holds what the game paid, unlocked and counted; the analytics saw the garage, the
+  // mission start and its end.
   EXPECT_NE(rows().find("Mission_1|int|1"), std::string::npos) << rows();
+  EXPECT_NE(rows().find("SessionsCount|int|2"), std::string::npos) << "two menu starts";
+  std::vector<std::string> engineEvents;
   std::ifstream in(events);
-  std::string record((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_NE(record.find("\"level_start\""), std::string::npos);
-  EXPECT_NE(record.find("\"level_complete\""), std::string::npos);
+  for (std::string line; std::getline(in, line);) {
+    json record = json::parse(line);
+    if (record["service"] == "engine") engineEvents.push_back(record["event"]);
+  }
+  EXPECT_EQ(engineEvents, (std::vector<std::string>{"menu_open", "flight_start", "level_start",
+                                                    "level_complete", "menu_open"}));
 }
 
-TEST_F(FlyCommand, AllFliesEveryMissionThroughTheNextButtonAndTheDoubleRewardPaysAgain) {
+TEST_F(FlyCommand, AllFliesEveryMissionThroughTheMenuAndTheDoubleRewardPaysAgain) {
   auto run = fernflight({"fly", "--mission", "all", "--json", "--double", "--prefs", save});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::vector<json> report = lines(run.out);
   ASSERT_EQ(report.size(), 16u) << run.out;
-  int cash = 0;
+  int paid = 0;
   for (int m = 0; m < 16; ++m) {
     const json& line = report[static_cast<size_t>(m)];
     EXPECT_EQ(line["mission"], m);
     EXPECT_EQ(line["outcome"], "completed") << m;
     // The double reward shows as a bonus equal to the reward; together they are what was paid.
     EXPECT_EQ(line["bonus"], line["reward"]) << m;
-    cash += 2 * line["reward"].get<int>();
-    EXPECT_EQ(line["cash_after"], cash) << m;
+    EXPECT_EQ(line["cash_after"].get<int>() - line["cash_before"].get<int>(),
+              2 * line["reward"].get<int>())
+        << m;
+    if (m > 0) {
+      EXPECT_EQ(line["cash_before"], report[static_cast<size_t>(m - 1)]["cash_after"]);
+    }
+    paid += 2 * line["reward"].get<int>();
   }
   EXPECT_EQ(report[1]["title"], "Race Gates");
-  EXPECT_EQ(cash, 2 * 70500) << "every catalogue reward, twice";
+  EXPECT_EQ(paid, 2 * 70500) << "every catalogue reward, twice";
 }
 
-TEST_F(FlyCommand, AllOnAFreshSavePaysEachRewardOnceAndUnlocksTheNextMission) {
-  std::string events = (folder.path() / "events.jsonl").string();
-  auto run = fernflight({"fly", "--mission", "all", "--json", "--prefs", save, "--events", events});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  std::vector<json> report = lines(run.out);
-  ASSERT_EQ(report.size(), 16u) << run.out;
-  EXPECT_EQ(report.back()["cash_after"], 70500);
-  EXPECT_NE(rows().find("Mission_16|int|1"), std::string::npos) << rows();
-
-  // Every mission flown starts and completes with its one-based number.
-  std::vector<int> started, completed;
-  std::ifstream in(events);
+// The mobile analytics events of the ad manager, in order.
+std::vector<std::string> adEvents(const std::string& file) {
+  std::vector<std::string> names;
+  std::ifstream in(file);
   for (std::string line; std::getline(in, line);) {
     json record = json::parse(line);
-    if (record["event"] == "level_start") started.push_back(record["parameters"]["level_index"]);
-    if (record["event"] == "level_complete")
-      completed.push_back(record["parameters"]["level_index"]);
+    if (record["service"] == "mobile" && record.contains("event") &&
+        record["event"].get<std::string>().rfind("Ad_", 0) == 0)
+      names.push_back(record["event"]);
   }
-  std::vector<int> oneToSixteen;
-  for (int i = 1; i <= 16; ++i) oneToSixteen.push_back(i);
-  EXPECT_EQ(started, oneToSixteen);
-  EXPECT_EQ(completed, oneToSixteen);
+  return names;
 }
 
-TEST_F(FlyCommand, TheTutorialFlightCompletesAndIsRemembered) {
+size_t countOf(const std::vector<std::string>& names, const std::string& name) {
+  return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+}
+
+TEST_F(FlyCommand, AllOnAFreshSaveCompletesEveryMissionWithAdsAndWithout) {
+  for (const char* ads : {"fill", "nofill"}) {
+    SCOPED_TRACE(ads);
+    std::filesystem::remove(save);
+    std::string events = (folder.path() / (std::string(ads) + ".jsonl")).string();
+    auto run = fernflight(
+        {"fly", "--mission", "all", "--json", "--prefs", save, "--events", events, "--ads", ads});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    std::vector<json> report = lines(run.out);
+    ASSERT_EQ(report.size(), 16u) << run.out;
+    int paid = 0;
+    for (const json& line : report) {
+      EXPECT_EQ(line["outcome"], "completed") << line;
+      paid += line["cash_after"].get<int>() - line["cash_before"].get<int>();
+    }
+    EXPECT_EQ(paid, 70500) << "each catalogue reward once";
+    EXPECT_NE(rows().find("Mission_16|int|1"), std::string::npos) << rows();
+
+    // The ad manager asks for one ad of each full-screen format once it is ready, and every
+    // interstitial request (the garage's choose, the result panel's home) either shows one,
+    // which asks for the next, or finds none and asks for one.
+    std::vector<std::string> names = adEvents(events);
+    std::vector<std::string> start(names.begin(), names.begin() + std::min<size_t>(4, names.size()));
+    EXPECT_EQ(start, (std::vector<std::string>{"Ad_Requested_AppOpen", "Ad_Requested_Interstitial",
+                                               "Ad_Requested_Rewarded",
+                                               "Ad_Requested_RewardedInterstitial"}));
+    bool fill = std::string(ads) == "fill";
+    EXPECT_EQ(countOf(names, "Ad_Displayed_Interstitial"), fill ? 32u : 0u);
+    EXPECT_EQ(countOf(names, "Ad_Requested_Interstitial"), 33u);
+    EXPECT_EQ(countOf(names, "Ad_Displayed_Rewarded"), fill ? 1u : 0u) << "the daily reward";
+    EXPECT_EQ(countOf(names, "Ad_Requested_Banner"), 16u) << "one per result panel";
+    EXPECT_EQ(countOf(names, "Ad_Displayed_Banner"), fill ? 16u : 0u);
+    EXPECT_EQ(countOf(names, "Ad_Failed_Banner"), fill ? 0u : 16u);
+    // Each interstitial shown is followed by the request for the next.
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == "Ad_Displayed_Interstitial") {
+        ASSERT_LT(i + 1, names.size());
+        EXPECT_EQ(names[i + 1], "Ad_Requested_Interstitial") << i;
+      }
+    }
+  }
+}
+
+TEST_F(FlyCommand, TheTutorialFlightIsFlownFromTheSettingsOrByTouchToStart) {
+  // Replayed from the settings screen.
   auto run = fernflight({"fly", "--mission", "16", "--json", "--prefs", save});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::vector<json> report = lines(run.out);
   ASSERT_EQ(report.size(), 1u) << run.out;
   EXPECT_EQ(report[0]["mission"], 16);
   EXPECT_EQ(report[0]["outcome"], "completed");
-  EXPECT_EQ(report[0]["cash_after"], 0) << "the tutorial pays nothing";
+  EXPECT_EQ(report[0]["cash_after"], report[0]["cash_before"]) << "the tutorial pays nothing";
   EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
+
+  // A player whose tutorial flag is 0 flies it at touch to start, then the mission chosen.
+  std::filesystem::remove(save);
+  writeSave("('TutorialLevel_01', 'int', 0)");
+  run = fernflight({"fly", "--mission", "0", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  report = lines(run.out);
+  ASSERT_EQ(report.size(), 2u) << run.out;
+  EXPECT_EQ(report[0]["mission"], 16);
+  EXPECT_EQ(report[1]["mission"], 0);
+  EXPECT_EQ(report[1]["outcome"], "completed");
+}
+
+TEST_F(FlyCommand, TheGarageBuysTriesOrRefusesTheAircraftAsked) {
+  // Enough cash: bought before the flight, and the purchase is sent.
+  std::string events = (folder.path() / "events.jsonl").string();
+  writeSave("('TotalCash', 'int', 5000)");
+  auto run = fernflight({"fly", "--mission", "0", "--buy", "2", "--json", "--prefs", save,
+                         "--events", events, "--ads", "nofill"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<json> report = lines(run.out);
+  ASSERT_EQ(report.size(), 1u) << run.out;
+  EXPECT_EQ(report[0]["cash_before"], 5000 + 500 - 3000) << "welcome bonus, no daily video";
+  EXPECT_NE(rows().find("Aircraft_2|int|1"), std::string::npos) << rows();
+  std::ifstream in(events);
+  std::string record((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(record.find(R"("event":"flight_start","parameters":{"flight_index":3})"),
+            std::string::npos)
+      << record;
+
+  // Not owned and no trial video to lend it: the run says why and stops.
+  std::filesystem::remove(save);
+  run = fernflight({"fly", "--mission", "0", "--aircraft", "5", "--prefs", save, "--ads", "nofill"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("aircraft 5 is locked"), std::string::npos) << run.err;
+}
+
+TEST_F(FlyCommand, ALockedMissionIsOpenedOnlyWithTheDeveloperControls) {
+  auto run = fernflight({"fly", "--mission", "3", "--prefs", save});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("mission 3 is locked"), std::string::npos) << run.err;
+
+  run = fernflight({"fly", "--mission", "3", "--developer", "--json", "--prefs", save});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::vector<json> report = lines(run.out);
+  ASSERT_EQ(report.size(), 1u) << run.out;
+  EXPECT_EQ(report[0]["mission"], 3);
+  EXPECT_EQ(report[0]["outcome"], "completed");
 }
 
 TEST_F(FlyCommand, ACrashEndsOnTheFailurePanelWithNothingPaid) {
@@ -129,7 +228,7 @@ TEST_F(FlyCommand, ACrashEndsOnTheFailurePanelWithNothingPaid) {
   EXPECT_EQ(report[0]["outcome"], "failed");
   EXPECT_EQ(report[0]["title"], "Takeoff Class");
   EXPECT_EQ(report[0]["reward"], 0);
-  EXPECT_EQ(report[0]["cash_after"], 0);
+  EXPECT_EQ(report[0]["cash_after"], report[0]["cash_before"]);
   EXPECT_EQ(rows().find("Mission_1|int|1"), std::string::npos) << rows();
 }
 
@@ -144,6 +243,7 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
       {{"--mission", "17"}, "", "--mission 17: expected a mission index 0 to 15"},
       {{"--mission", "x"}, "", "--mission x: expected a mission index"},
       {{"--aircraft", "99"}, "", "--aircraft 99: aircraft.json has aircraft 0 to"},
+      {{"--buy", "-1"}, "", "--buy -1: aircraft.json has aircraft 0 to"},
       {{},
        R"({"levels": [{"mission": 0, "start": {"runway": "Main", "distance": 30},
                "checkpoints": [{"tag": "Chekpoint", "position": [0, 50, 900],

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "apps/fernflight/HeadlessHost.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace content {
+struct GameScene;
+struct MenuScene;
+}  // namespace content
+
+namespace app {
+
+/// What one flight's result panel said, and the balance around it.
+struct FlightResult {
+  int mission = 0;
+  std::string title;
+  std::string number;
+  bool completed = false;
+  int reward = 0;
+  int bonus = 0;
+  std::string time;
+  int cashBefore = 0;
+  int cashAfter = 0;
+};
+
+/// Plays the game headless as a player would, through its screens only: it looks at what is
+/// shown and presses what a player can press, and the game does the rest. The flights
+/// themselves are flown by the game scene's autopilot.
+class GamePlayer {
+ public:
+  /// The longest a flight may take before the player gives up on it, in seconds of real time on
+  /// the host's clock (which is game time while the game runs unpaused).
+  static constexpr double kMissionLimit = 1200;
+
+  /// What to fly and with what.
+  struct Choice {
+    int mission = 0;
+    /// The aircraft to fly; none takes what the garage opens on (the best owned).
+    std::optional<int> aircraft;
+    /// Buys this aircraft first when it is not owned and the balance covers its price.
+    std::optional<int> buy;
+    /// Opens locked missions with the developer controls (shown with the developer flag).
+    bool developer = false;
+  };
+
+  /// How the way from the menu to a flight went.
+  enum class Start {
+    Mission,   // the chosen mission's flight has opened
+    Tutorial,  // touch to start flew the controls tutorial instead (tutorial flag 0)
+    Failed,    // see `error()`
+  };
+
+  GamePlayer(engine::Engine& engine, bool realtime, std::shared_ptr<content::MenuScene> menu,
+             std::shared_ptr<content::GameScene> game);
+
+  /// Opens the game at its splash and waits for the menu.
+  bool boot();
+  /// At the main menu: looks at it a moment, claims the welcome bonus when it is offered, and
+  /// the daily reward through its video when that is offered. Returns the cash these paid.
+  int greet();
+  /// From the menu into the flight of `choice`: touch to start, the mission's page, its
+  /// summary, the garage (buy, browse, try), choose. The tutorial flight (mission 16) starts
+  /// from the settings screen.
+  Start start(const Choice& choice);
+  /// Flies the open mission to its result panel and reads it out; nothing when none came.
+  std::optional<FlightResult> fly();
+  /// Flies the open tutorial flight to its outcome; a completed one returns to the mission list.
+  std::optional<FlightResult> flyTutorial();
+  /// Lets the double-reward offer's countdown run out, so that its video pays the doubled
+  /// reward; updates the bonus read out.
+  void takeDoubleReward(FlightResult& result);
+  /// Leaves the result panel after a player's look at it, through its home button, and waits
+  /// for the menu.
+  bool leaveForMenu(const FlightResult& result);
+
+  /// Why the last step failed, as a line for the player.
+  const std::string& error() const { return error_; }
+  /// Real seconds played so far.
+  double elapsed() const { return host_.elapsed(); }
+
+ private:
+  bool tap(const char* what, engine::Button* button);
+  bool waitForMenu(int builds);
+  bool waitForFlight(int builds);
+  bool unlockWithDeveloperControls(int mission);
+  bool openMission(int mission);
+  bool chooseAircraft(const Choice& choice);
+  bool fail(std::string message);
+
+  engine::Engine& engine_;
+  HeadlessHost host_;
+  std::shared_ptr<content::MenuScene> menu_;
+  std::shared_ptr<content::GameScene> game_;
+  bool terminal_;
+  int frames_ = 0;
+  std::string error_;
+};
+
+}  // namespace app

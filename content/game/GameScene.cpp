@@ -32,6 +32,7 @@
 #include "game/missions/LevelManager.h"
 #include "game/missions/MissionPath.h"
 #include "game/progress/GameData.h"
+#include "game/frontend/SavedSettings.h"
 #include "game/services/AdMobCallBack.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/GoogleAdMobController.h"
@@ -138,6 +139,7 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
 
 void buildServices(engine::Engine& e) {
   e.createObject("FirebaseInit").addComponent<game::FirebaseInit>();
+  e.createObject("SavedSettings").addComponent<game::SavedSettings>();
   // Every scene carries an ad manager; the first one made stays, later copies remove themselves.
   auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
   ads.InterstitialAds.CloseAdCallBack.addListener(ads,

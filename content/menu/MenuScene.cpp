@@ -25,6 +25,7 @@
 #include "game/frontend/MainMenuGUI.h"
 #include "game/frontend/WelcomeBonusPopup.h"
 #include "game/missions/DisplayMissionSummary.h"
+#include "game/frontend/SavedSettings.h"
 #include "game/services/AdMobCallBack.h"
 #include "game/services/CrossPromotionManager.h"
 #include "game/services/CustomAds.h"
@@ -101,6 +102,7 @@ Showroom buildShowroom(engine::Engine& e, const MenuContent& content) {
 void buildServices(engine::Engine& e) {
   // Analytics first: the ad manager reports its very first requests to it.
   e.createObject("FirebaseInit").addComponent<game::FirebaseInit>();
+  e.createObject("SavedSettings").addComponent<game::SavedSettings>();
   // The manager of the first scene survives every later load; this copy then removes itself.
   auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
   ads.InterstitialAds.CloseAdCallBack.addListener(ads,

@@ -55,16 +55,19 @@ void SettingsController::onDisable() {
   if (InFlightScene()) BG->setActive(false);
 }
 
+void SettingsController::ApplySavedSoundAndQuality() {
+  engine::audio().setVolume(GameData::GetMasterVolume() == 1 ? 1.f : 0.f);
+  ApplyQuality(GameData::GetDefaultQuality());
+}
+
 void SettingsController::SetDefaultValues() {
-  const bool soundOn = GameData::GetMasterVolume() == 1;
-  engine::audio().setVolume(soundOn ? 1.f : 0.f);
-  MusicToggle->setIsOnWithoutNotify(soundOn);
+  ApplySavedSoundAndQuality();
+  MusicToggle->setIsOnWithoutNotify(GameData::GetMasterVolume() == 1);
   VibrationToggle->setIsOnWithoutNotify(GameData::GetDefaultVibration() == "YES");
   UnitsDropDown->setValueWithoutNotify(GameData::GetDefaultUnits());
   ControlDropDown->setValueWithoutNotify(GameData::GetDefaultControls() == kButtonControls ? 0 : 1);
   LayoutDropDown->setValueWithoutNotify(GameData::GetDefaultLayout());
   QualityDropDown->setValueWithoutNotify(GameData::GetDefaultQuality());
-  ApplyQuality(GameData::GetDefaultQuality());
   ControlTypeDropDown->setValueWithoutNotify(GameData::GetDefaultControlType());
 }
 

@@ -61,6 +61,11 @@ class SettingsController : public engine::Component {
 
   /// Sets every control from the store, silently, and applies the stored sound and quality.
   void SetDefaultValues();
+  /// Sets the global volume and the engine's quality level from the store, as the screen does
+  /// when it is created. The screen is created at its first showing, so each scene also does
+  /// this as it opens (`SavedSettings`): a saved "sound off" holds from the start, and a reset
+  /// brings the sound back.
+  static void ApplySavedSoundAndQuality();
 
   /// The sound toggle changed: stores 1 (on) or 0 (off) and sets the global volume to match.
   void OnToggleMasterVolume();

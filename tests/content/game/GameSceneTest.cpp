@@ -15,6 +15,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderShape.h"
@@ -241,6 +242,8 @@ TEST_F(GameSceneFixture, ResetFromThePausedSettingsFliesAgainFromAnEmptyStore) {
   EXPECT_EQ(game::GameData::GetDefaultQuality(), 0);
   EXPECT_EQ(game::GameData::GetDefaultControlType(), 0);
   EXPECT_EQ(t.prefs->table().size(), keysAtStart);
+  EXPECT_EQ(engine::audio().volume(), 1.f) << "the sound is back on";
+  EXPECT_EQ(engine::device().qualityLevel(), 2) << "the best quality again";
   EXPECT_EQ(scene->hud.hud->CurrentUnit, " KM/H") << "the new HUD read the emptied store";
 
   t.runFor(2);

@@ -7,7 +7,9 @@
 #include "content/AircraftData.h"
 #include "content/SettingsData.h"
 #include "content/menu/MenuScene.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
+#include "engine/device/Device.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
@@ -267,6 +269,14 @@ TEST_F(MenuSceneFixture, TheDeveloperControlsOpenMissionsAndAircraftWithoutPlayi
   press(menu->unlockEverything);
   EXPECT_EQ(game::GameData::GetMissionUnlocked(15), 1);
   EXPECT_EQ(game::GameData::GetAircraftUnlocked(10), 1);
+}
+
+TEST_F(MenuSceneFixture, ASavedSoundOffAndLowQualityHoldFromTheStart) {
+  game::GameData::SetMasterVolume(0);
+  game::GameData::SetDefaultQuality(2);
+  open();
+  EXPECT_EQ(engine::audio().volume(), 0.f) << "before the settings screen was ever shown";
+  EXPECT_EQ(engine::device().qualityLevel(), 0);
 }
 
 TEST_F(MenuSceneFixture, ReturningForTheMissionListOpensItAtOnce) {

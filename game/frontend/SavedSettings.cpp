@@ -1,0 +1,11 @@
+#include "game/frontend/SavedSettings.h"
+
+#include "game/frontend/SettingsController.h"
+
+namespace game {
+
+void SavedSettings::onCreate() {
+  SettingsController::ApplySavedSoundAndQuality();
+}
+
+}  // namespace game

@@ -143,6 +143,16 @@ bool GUIManager::GearImageShown() const {
   return LandingGearEnabledImage->isActiveAndEnabled();
 }
 
+bool GUIManager::GearDown() const {
+  const engine::Image& light = *LandingGearEnabledImage;
+  if (!light.enabled()) return false;
+  // Every object from the light up to the HUD's root is switched on; the root itself may be off.
+  for (const engine::SceneObject* o = &light.object(); o && o != GameHUD.get(); o = o->parent()) {
+    if (!o->activeSelf()) return false;
+  }
+  return true;
+}
+
 void GUIManager::SwitchLandingGear() {
   gear = 1;
   if (GearImageShown()) {

@@ -139,6 +139,11 @@ class GUIManager : public engine::Component {
   /// Plays the take-off hand animation under the arrow-button scheme while the HUD is shown.
   void OnClickTakeOffTutorial();
 
+  /// Whether the landing gear is down: the gear light is lit within the HUD. A hidden HUD (the
+  /// pause panel, a result panel) does not raise the gear: the aircraft may still stand on the
+  /// runway while the game leaves the mission behind it.
+  bool GearDown() const;
+
  private:
   /// Switches on the controls lesson panel of the saved scheme (0, 1 or 2; else none).
   void ShowControlsLesson();

@@ -79,7 +79,7 @@ void CollisionCheck::RemoveMarker(engine::SceneObject& touched) {
 }
 
 bool CollisionCheck::GearDown() {
-  return GUIManager::Agent->LandingGearEnabledImage->isActiveAndEnabled();
+  return GUIManager::Agent->GearDown();
 }
 
 bool CollisionCheck::CarryingCargo() const {

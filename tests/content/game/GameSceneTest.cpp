@@ -304,4 +304,18 @@ TEST_F(GameSceneFixture, TheScenesLinksAreRatedPromotedAndShared) {
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(GameSceneFixture, LeavingFromThePausePanelOnTheRunwayCountsNoFailure) {
+  t.engine.registerScene("Menu", [](engine::Engine&) {});
+  load(0, false);
+  t.runFor(2);  // standing on the runway, gear down
+  ASSERT_TRUE(scene->hud.pauseButton->click());
+  t.run(1);
+  // The way home runs the game at time scale 1 behind the hidden HUD until the menu loads.
+  ASSERT_TRUE(scene->hud.pauseHome->click());
+  t.runFor(2);
+  EXPECT_EQ(t.engine.scene().name(), "Menu");
+  EXPECT_EQ(game::GameData::GetLevelFailedCount(0), 0);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 }  // namespace

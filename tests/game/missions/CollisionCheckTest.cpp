@@ -447,6 +447,21 @@ TEST_F(CollisionCheckTest, TouchingDownOnTheRunwayIsFineOnlyWithTheGearDown) {
   }
 }
 
+TEST_F(CollisionCheckTest, AHiddenHudLeavesTheGearAsItWas) {
+  // Paused on the runway and leaving for the menu: the HUD is hidden while the game runs on
+  // for the scene change. The gear stays down; a raised one is still raised.
+  for (bool down : {true, false}) {
+    SCOPED_TRACE(down ? "gear down" : "gear up");
+    fly(3);
+    gearDown(down);
+    scene.hud->gameHud->setActive(false);
+    auto& runway = touch("Runway");
+    rules().onTriggerStay(with(runway));
+    EXPECT_EQ(blasted(), !down);
+    EXPECT_EQ(failures() > 0, !down);
+  }
+}
+
 TEST_F(CollisionCheckTest, AMissingPieceStopsTheRuleAtThatStep) {
   // A checkpoint without its minimap marker: switched off, but no pop-up and no next checkpoint.
   SceneObject& checkpoint = scene.engine.createObject("Unmarked");

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "content/AircraftModel.h"
+#include "content/SceneServices.h"
 #include "content/game/GameAircraft.h"
 #include "content/game/GameWorld.h"
 #include "content/game/MissionPilot.h"
@@ -32,10 +33,6 @@
 #include "game/missions/LevelManager.h"
 #include "game/missions/MissionPath.h"
 #include "game/progress/GameData.h"
-#include "game/frontend/SavedSettings.h"
-#include "game/services/AdMobCallBack.h"
-#include "game/services/FirebaseInit.h"
-#include "game/services/GoogleAdMobController.h"
 #include "game/services/NativeTextShare.h"
 #include "platform/Minimap.h"
 #include "platform/MinimapItem.h"
@@ -138,14 +135,7 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
 }
 
 void buildServices(engine::Engine& e) {
-  e.createObject("FirebaseInit").addComponent<game::FirebaseInit>();
-  e.createObject("SavedSettings").addComponent<game::SavedSettings>();
-  // Every scene carries an ad manager; the first one made stays, later copies remove themselves.
-  auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
-  ads.InterstitialAds.CloseAdCallBack.addListener(ads,
-                                                  &game::GoogleAdMobController::InterstitialReady);
-  ads.RewardedAds.CloseAdCallBack.addListener(ads, &game::GoogleAdMobController::RewardReady);
-  e.createObject("AdMobCallBack").addComponent<game::AdMobCallBack>();
+  buildSceneServices(e);
 
   // The tutorial controller the mission path and the flow address; in this game its operations
   // change nothing, so only the instruction header it switches is set.

@@ -5,6 +5,7 @@
 #include <array>
 #include <utility>
 
+#include "content/SceneServices.h"
 #include "content/Widgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -25,13 +26,10 @@
 #include "game/frontend/MainMenuGUI.h"
 #include "game/frontend/WelcomeBonusPopup.h"
 #include "game/missions/DisplayMissionSummary.h"
-#include "game/frontend/SavedSettings.h"
-#include "game/services/AdMobCallBack.h"
 #include "game/services/CrossPromotionManager.h"
 #include "game/services/CustomAds.h"
 #include "game/services/CustomEventManager.h"
 #include "game/services/FirebaseInit.h"
-#include "game/services/GoogleAdMobController.h"
 #include "game/services/IconAd.h"
 #include "game/services/RateManager.h"
 #include "game/ui/DelayInteractable.h"
@@ -100,15 +98,7 @@ Showroom buildShowroom(engine::Engine& e, const MenuContent& content) {
 }
 
 void buildServices(engine::Engine& e) {
-  // Analytics first: the ad manager reports its very first requests to it.
-  e.createObject("FirebaseInit").addComponent<game::FirebaseInit>();
-  e.createObject("SavedSettings").addComponent<game::SavedSettings>();
-  // The manager of the first scene survives every later load; this copy then removes itself.
-  auto& ads = e.createObject("AdManager").addComponent<game::GoogleAdMobController>();
-  ads.InterstitialAds.CloseAdCallBack.addListener(ads,
-                                                  &game::GoogleAdMobController::InterstitialReady);
-  ads.RewardedAds.CloseAdCallBack.addListener(ads, &game::GoogleAdMobController::RewardReady);
-  e.createObject("AdMobCallBack").addComponent<game::AdMobCallBack>();
+  buildSceneServices(e);
   auto& opened = e.createObject("MenuOpened").addComponent<game::CustomEventManager>();
   opened.eventName = "menu_open";
 }

@@ -22,8 +22,8 @@ engine::SceneObject& widget(engine::SceneObject& parent, const std::string& name
 engine::Text& label(engine::SceneObject& parent, const std::string& name, engine::Vector2 anchor,
                     std::string text = {});
 /// A button with a background image and a caption child "Label".
-engine::Button& button(engine::SceneObject& parent, const std::string& name,
-                       engine::Vector2 anchor, const std::string& caption);
+engine::Button& button(engine::SceneObject& parent, const std::string& name, engine::Vector2 anchor,
+                       const std::string& caption);
 /// A panel filling its parent, switched off until something shows it.
 engine::SceneObject& panel(engine::SceneObject& parent, const std::string& name);
 

@@ -188,7 +188,9 @@ int runFly(const FlyOptions& options) {
       std::cout << fmt::format("Main menu: {} paid, cash {}\n", paid,
                                game::GameData::GetTotalCash());
     GamePlayer::Choice choice{.mission = first,
-        .aircraft = options.aircraft, .buy = options.buy, .developer = options.developer};
+                              .aircraft = options.aircraft,
+                              .buy = options.buy,
+                              .developer = options.developer};
     bool completed = true;
     for (int m = first; m <= last; ++m) {
       choice.mission = m;
@@ -204,16 +206,19 @@ int runFly(const FlyOptions& options) {
         // Back at the mission list, on to the mission chosen.
         start = player.start(choice);
       }
-      if (start != GamePlayer::Start::Mission) return stop(fmt::format("mission {}: {}", m, player.error()));
+      if (start != GamePlayer::Start::Mission)
+        return stop(fmt::format("mission {}: {}", m, player.error()));
       std::optional<FlightResult> result = player.fly();
       if (!result)
-        return stop(fmt::format("mission {} did not end within {:.0f} s", m,
-                                GamePlayer::kMissionLimit));
+        return stop(
+            fmt::format("mission {} did not end within {:.0f} s", m, GamePlayer::kMissionLimit));
       if (result->completed && options.doubleReward) player.takeDoubleReward(*result);
       bool left = player.leaveForMenu(*result);
       result->cashAfter = game::GameData::GetTotalCash();
       report(*result, options.json);
-      if (!left) return stop(fmt::format("mission {}: the result panel could not be left: {}", m, player.error()));
+      if (!left)
+        return stop(
+            fmt::format("mission {}: the result panel could not be left: {}", m, player.error()));
       if (!result->completed) completed = false;
       if (!result->completed && all) break;
     }
@@ -245,7 +250,9 @@ Command declareFlyCommand(CLI::App& cli) {
                    "Aircraft to fly, by index in data/aircraft.json; by default the garage's "
                    "pick (the best owned). A locked one is tried for a video")
       ->type_name("A");
-  parser->add_option("--buy", options->buy, "Buy aircraft A in the garage first, when the cash covers it")
+  parser
+      ->add_option("--buy", options->buy,
+                   "Buy aircraft A in the garage first, when the cash covers it")
       ->type_name("A");
   parser->add_flag("--developer", options->developer,
                    "Show the developer controls, and unlock a locked mission with them");

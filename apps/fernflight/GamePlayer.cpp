@@ -159,10 +159,10 @@ bool GamePlayer::openMission(int mission) {
   }
   engine::Button* button = menu_->missionButtons.at(static_cast<size_t>(mission)).get();
   if (!button || !button->isPressable()) {
-    return fail(fmt::format(
-        "mission {} is locked on this save: fly the missions before it, or start with "
-        "--developer to unlock it",
-        mission));
+    return fail(
+        fmt::format("mission {} is locked on this save: fly the missions before it, or start with "
+                    "--developer to unlock it",
+                    mission));
   }
   if (!tap("mission", button) || !tap("play", menu_->summaryPlay.get())) return false;
   host_.frame();
@@ -176,7 +176,8 @@ bool GamePlayer::chooseAircraft(const Choice& choice) {
     for (int i = 0; i < count && garage.CurrentIndex != index; ++i) {
       if (!tap("next aircraft", menu_->nextAircraft.get())) return false;
     }
-    return garage.CurrentIndex == index || fail(fmt::format("the garage has no aircraft {}", index));
+    return garage.CurrentIndex == index ||
+           fail(fmt::format("the garage has no aircraft {}", index));
   };
   if (choice.buy) {
     int a = *choice.buy;
@@ -221,8 +222,7 @@ GamePlayer::Start GamePlayer::start(const Choice& choice) {
     if (menu_->menu.get() && menu_->menu->TutorialNumber == 0)
       return waitForFlight(builds) ? Start::Tutorial : Start::Failed;
   }
-  if (!openMission(choice.mission) || !chooseAircraft(choice))
-    return Start::Failed;
+  if (!openMission(choice.mission) || !chooseAircraft(choice)) return Start::Failed;
   // The interstitial before the flight plays, or is skipped, and the garage's play follows.
   return waitForFlight(builds) ? Start::Mission : Start::Failed;
 }

@@ -107,7 +107,8 @@ void buildCash(SceneObject& canvas, MenuScene& s) {
   SceneObject& bar = widget(canvas, "CashBar", {0.85f, 0.95f}, {420, 90});
   bar.addComponent<engine::Image>(engine::Sprite{"CashBar"});
   bar.addComponent<engine::HorizontalLayoutGroup>();
-  widget(bar, "Coin", Vector2::half(), {70, 70}).addComponent<engine::Image>(engine::Sprite{"Coin"});
+  widget(bar, "Coin", Vector2::half(), {70, 70})
+      .addComponent<engine::Image>(engine::Sprite{"Coin"});
   s.cashLabel = label(bar, "CashText", Vector2::half());
   auto& cash = bar.addComponent<game::DisplayCash>();
   cash.CashText = *s.cashLabel;
@@ -121,8 +122,7 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   SceneObject& main = panel(canvas, "MainMenu");
   main.setActive(true);
   s.mainMenu = main;
-  widget(main, "Title", {0.5f, 0.85f}, {900, 160})
-      .addComponent<engine::Text>("FERNHOLLOW FLIGHT");
+  widget(main, "Title", {0.5f, 0.85f}, {900, 160}).addComponent<engine::Text>("FERNHOLLOW FLIGHT");
 
   s.touchToStart = button(main, "TouchToStart", {0.5f, 0.3f}, "TOUCH TO START");
 
@@ -147,9 +147,8 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   for (size_t i = 0; i < content.links.otherGames.size(); ++i) {
     const std::string& name = content.links.otherGames[i].name;
     s.promotions.emplace_back(nullptr, "MenuScene.promotions");
-    s.promotions.back() =
-        button(promotions, fmt::format("Promotion{}", i), {0.2f + 0.3f * static_cast<float>(i), 0.5f},
-               name);
+    s.promotions.back() = button(promotions, fmt::format("Promotion{}", i),
+                                 {0.2f + 0.3f * static_cast<float>(i), 0.5f}, name);
   }
 
   SceneObject& developer = widget(main, "DeveloperControls", {0.5f, 0.6f}, {600, 120});
@@ -158,7 +157,8 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   s.unlockEverything = button(developer, "UnlockEverything", {0.75f, 0.5f}, "UNLOCK ALL");
 
   auto& menu = main.addComponent<game::MainMenuGUI>();
-  for (SceneObject* model : showroom.models) menu.AirCrafts.add(model);
+  for (SceneObject* model : showroom.models)
+    menu.AirCrafts.add(model);
   menu.CameraObject = showroom.rig;
   menu.DailyRewardsButton = daily.object();
   menu.MainMenu = main;
@@ -170,7 +170,8 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   if (games.size() > 2) menu.EntranceAdLink = games[2].android;
   s.menu = menu;
 
-  daily.onClick.addListener(*s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(kDailyRewardPurpose); });
+  daily.onClick.addListener(*s.cash,
+                            [](game::DisplayCash& c) { c.ShowRewardedAd(kDailyRewardPurpose); });
   s.freeCash->onClick.addListener(*s.cash,
                                   [](game::DisplayCash& c) { c.ShowRewardedAd(kFreeCashPurpose); });
   s.touchToStart->onClick.addListener(menu, &game::MainMenuGUI::TouchToStartGame);
@@ -198,9 +199,9 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
   for (int page = 0; page < kPageCount; ++page) {
     SceneObject& pageObject = panel(levelsPanel, fmt::format("Page{}", page));
     levels.MissionPages.add(pageObject);
-    levels.MissionPageIndicator.add(
-        widget(levelsPanel, fmt::format("PageDot{}", page),
-               {0.44f + 0.04f * static_cast<float>(page), 0.1f}, {24, 24}, false));
+    levels.MissionPageIndicator.add(widget(levelsPanel, fmt::format("PageDot{}", page),
+                                           {0.44f + 0.04f * static_cast<float>(page), 0.1f},
+                                           {24, 24}, false));
     for (int slot = 0; slot < MenuScene::kMissionsPerPage; ++slot) {
       int mission = page * MenuScene::kMissionsPerPage + slot;
       Button& b = button(pageObject, fmt::format("Mission{:02}", mission + 1),
@@ -257,7 +258,8 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
   auto& garage = hangar.addComponent<game::GarageGUI>();
   s.garage = garage;
   garage.CameraObject = showroom.rig;
-  for (SceneObject* model : showroom.models) garage.mAircrafts.add(model);
+  for (SceneObject* model : showroom.models)
+    garage.mAircrafts.add(model);
   garage.mAircraftNames.clear();
   garage.mAircraftPrice.clear();
   for (const MenuContent::Aircraft& a : content.aircraft) {
@@ -310,12 +312,12 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
   s.tryAircraft->onClick.addListener(*s.cash,
                                      [](game::DisplayCash& c) { c.ShowRewardedAd(kTrialPurpose); });
   // Back to the mission selection, its summary closed.
-  s.garageBack->onClick.addListener(hangar, [&levels = *s.levelsPanel,
-                                             &summary = *s.summaryPanel](SceneObject& h) {
-    summary.setActive(false);
-    levels.setActive(true);
-    h.setActive(false);
-  });
+  s.garageBack->onClick.addListener(
+      hangar, [&levels = *s.levelsPanel, &summary = *s.summaryPanel](SceneObject& h) {
+        summary.setActive(false);
+        levels.setActive(true);
+        h.setActive(false);
+      });
   // On from the summary: the garage opens and the selection closes; the bonus video does the
   // same once it has paid.
   opens(*s.summaryPlay, hangar, *s.levelsPanel);
@@ -437,7 +439,8 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
 
   // The icon ad, whose picture comes from the web when the panel opens.
   SceneObject& icon = widget(houseAds, "IconAd", {0.5f, 0.2f}, {200, 240});
-  auto& picture = widget(icon, "Picture", {0.5f, 0.6f}, {160, 160}).addComponent<engine::RawImage>();
+  auto& picture =
+      widget(icon, "Picture", {0.5f, 0.6f}, {160, 160}).addComponent<engine::RawImage>();
   auto& title = label(icon, "Title", {0.5f, 0.1f});
   s.iconAdButton = icon.addComponent<Button>();
   SceneObject& loader = houseAds.createChild("IconAdLoader");
@@ -469,7 +472,8 @@ std::shared_ptr<const engine::Texture> entrancePicture(const std::string& name, 
   texture->width = 2;
   texture->height = 2;
   auto shade = static_cast<uint8_t>(64 + 48 * index);
-  for (int p = 0; p < 4; ++p) texture->rgba.insert(texture->rgba.end(), {shade, 128, 200, 255});
+  for (int p = 0; p < 4; ++p)
+    texture->rgba.insert(texture->rgba.end(), {shade, 128, 200, 255});
   return texture;
 }
 
@@ -577,8 +581,7 @@ void build(engine::Engine& e, const MenuContent& content, MenuScene& s) {
                                                .loadingPanel = &loading,
                                                .cash = s.cash.get(),
                                                .links = &content.links});
-  s.openSettings->onClick.addListener(*s.settings.panel,
-                                      [](SceneObject& p) { p.setActive(true); });
+  s.openSettings->onClick.addListener(*s.settings.panel, [](SceneObject& p) { p.setActive(true); });
 
   buildEarn(screens, content.links, s);
   buildRate(screens, content.links, s);

@@ -132,7 +132,8 @@ TEST_F(FlyCommand, AllOnAFreshSaveCompletesEveryMissionWithAdsAndWithout) {
     // interstitial request (the garage's choose, the result panel's home) either shows one,
     // which asks for the next, or finds none and asks for one.
     std::vector<std::string> names = adEvents(events);
-    std::vector<std::string> start(names.begin(), names.begin() + std::min<size_t>(4, names.size()));
+    std::vector<std::string> start(names.begin(),
+                                   names.begin() + std::min<size_t>(4, names.size()));
     EXPECT_EQ(start, (std::vector<std::string>{"Ad_Requested_AppOpen", "Ad_Requested_Interstitial",
                                                "Ad_Requested_Rewarded",
                                                "Ad_Requested_RewardedInterstitial"}));
@@ -195,7 +196,8 @@ TEST_F(FlyCommand, TheGarageBuysTriesOrRefusesTheAircraftAsked) {
 
   // Not owned and no trial video to lend it: the run says why and stops.
   std::filesystem::remove(save);
-  run = fernflight({"fly", "--mission", "0", "--aircraft", "5", "--prefs", save, "--ads", "nofill"});
+  run =
+      fernflight({"fly", "--mission", "0", "--aircraft", "5", "--prefs", save, "--ads", "nofill"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("aircraft 5 is locked"), std::string::npos) << run.err;
 }

@@ -9,8 +9,8 @@
 #include "content/menu/MenuScene.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
-#include "engine/device/Device.h"
 #include "engine/core/SceneObject.h"
+#include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RawImage.h"
@@ -77,7 +77,8 @@ struct MenuSceneFixture : ::testing::Test {
   /// A player's press, once the control can take it (within 3 s of real time).
   void press(const engine::Ref<engine::Button>& button) {
     ASSERT_NE(button.get(), nullptr);
-    for (int frame = 0; frame < 180 && !button->isPressable(); ++frame) t.run(1);
+    for (int frame = 0; frame < 180 && !button->isPressable(); ++frame)
+      t.run(1);
     ASSERT_TRUE(button->click()) << button->object().path();
     t.run(1);
   }
@@ -301,7 +302,8 @@ TEST_F(MenuSceneFixture, TheLinksOfThePromptsAndPromotionsAreTheSettingsFileS) {
   const std::vector<std::string>& opened = t.engine.device().openedUrls();
 
   press(menu->openRate);
-  for (int n : {2, 5}) press(menu->stars.at(static_cast<size_t>(n - 1)));
+  for (int n : {2, 5})
+    press(menu->stars.at(static_cast<size_t>(n - 1)));
   press(menu->rateSubmit);
   t.runFor(0.2);
   ASSERT_FALSE(opened.empty()) << (errors().empty() ? "" : errors().front());

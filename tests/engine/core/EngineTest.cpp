@@ -233,12 +233,10 @@ TEST_F(EngineTest, ASceneLoadReplacesTheSceneAndKeepsSurvivors) {
 }
 
 TEST_F(EngineTest, ALoadAskedForBetweenFramesComesBeforeTheNextFrameSimulatesTheOldScene) {
-  t.engine.registerScene("Old", [](engine::Engine& e) {
-    e.createObject("Old").addComponent<Probe>("old");
-  });
-  t.engine.registerScene("New", [](engine::Engine& e) {
-    e.createObject("New").addComponent<Probe>("new");
-  });
+  t.engine.registerScene(
+      "Old", [](engine::Engine& e) { e.createObject("Old").addComponent<Probe>("old"); });
+  t.engine.registerScene(
+      "New", [](engine::Engine& e) { e.createObject("New").addComponent<Probe>("new"); });
   t.engine.loadSceneNow("Old");
   t.engine.tick(0);
   take();

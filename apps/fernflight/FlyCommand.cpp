@@ -183,10 +183,10 @@ int runFly(const FlyOptions& options) {
   };
   bool allCompleted = [&] {
     if (!player.boot()) return stop("the splash never opened the menu");
-    int paid = player.greet();
-    if (paid > 0 && !options.json)
-      std::cout << fmt::format("Main menu: {} paid, cash {}\n", paid,
-                               game::GameData::GetTotalCash());
+    GamePlayer::Greeting paid = player.greet();
+    if (!options.json && (paid.welcomeBonus > 0 || paid.dailyReward > 0))
+      std::cout << fmt::format("Main menu: welcome bonus {}, daily reward {}, cash {}\n",
+                               paid.welcomeBonus, paid.dailyReward, game::GameData::GetTotalCash());
     GamePlayer::Choice choice{.mission = first,
                               .aircraft = options.aircraft,
                               .buy = options.buy,

@@ -125,20 +125,24 @@ bool GamePlayer::boot() {
   return waitForMenu(builds);
 }
 
-int GamePlayer::greet() {
-  int before = game::GameData::GetTotalCash();
+GamePlayer::Greeting GamePlayer::greet() {
+  Greeting paid;
   host_.runFor(kLookSeconds);
   if (shown(menu_->welcomePopup)) {
+    int before = game::GameData::GetTotalCash();
     if (tap("welcome bonus", menu_->claimWelcome.get())) host_.frame();
+    paid.welcomeBonus = game::GameData::GetTotalCash() - before;
   }
   engine::Button* daily = menu_->dailyReward.get();
   if (daily && daily->isPressable() && HeadlessHost::press(*daily)) {
     // The video plays and, once it has paid, the control is withdrawn; without a video to show
     // nothing happens and the player moves on.
+    int before = game::GameData::GetTotalCash();
     host_.runUntil([&] { return !daily->interactable(); }, kVideoLimit);
     host_.runFor(kLookSeconds);
+    paid.dailyReward = game::GameData::GetTotalCash() - before;
   }
-  return game::GameData::GetTotalCash() - before;
+  return paid;
 }
 
 bool GamePlayer::unlockWithDeveloperControls(int mission) {

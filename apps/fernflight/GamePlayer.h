@@ -62,9 +62,14 @@ class GamePlayer {
 
   /// Opens the game at its splash and waits for the menu.
   bool boot();
+  /// What the main menu paid on arrival.
+  struct Greeting {
+    int welcomeBonus = 0;
+    int dailyReward = 0;
+  };
   /// At the main menu: looks at it a moment, claims the welcome bonus when it is offered, and
-  /// the daily reward through its video when that is offered. Returns the cash these paid.
-  int greet();
+  /// the daily reward through its video when that is offered.
+  Greeting greet();
   /// From the menu into the flight of `choice`: touch to start, the mission's page, its
   /// summary, the garage (buy, browse, try), choose. The tutorial flight (mission 16) starts
   /// from the settings screen.

@@ -10,12 +10,14 @@
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/frontend/EarnController.h"
 #include "game/frontend/GarageGUI.h"
 #include "game/frontend/LevelsGUI.h"
 #include "game/missions/MissionData.h"
@@ -278,6 +280,27 @@ TEST_F(MenuSceneFixture, ASavedSoundOffAndLowQualityHoldFromTheStart) {
   open();
   EXPECT_EQ(engine::audio().volume(), 0.f) << "before the settings screen was ever shown";
   EXPECT_EQ(engine::device().qualityLevel(), 0);
+}
+
+TEST_F(MenuSceneFixture, ResetFromTheMenuSettingsStartsTheSaveAfresh) {
+  open();
+  press(menu->claimWelcome);
+  game::GameData::SetTotalCash(5000);
+  game::GameData::SetAircraftUnlocked(4);
+  game::EarnController::SetTwitterFollowClicked("true");
+  press(menu->openSettings);
+  ASSERT_TRUE(menu->settings.music->click());
+  ASSERT_EQ(game::GameData::GetMasterVolume(), 0);
+
+  press(menu->settings.reset);
+  EXPECT_EQ(menu->builds, 2) << "the menu was loaded again";
+  EXPECT_EQ(engine::time().timeScale(), 1.f);
+  EXPECT_EQ(game::GameData::GetTotalCash(), 0);
+  EXPECT_EQ(game::GameData::GetAircraftUnlocked(4), 0);
+  EXPECT_EQ(game::EarnController::GetTwitterFollowClicked(), "false");
+  EXPECT_EQ(engine::audio().volume(), 1.f);
+  EXPECT_FALSE(shown(menu->settings.panel));
+  EXPECT_TRUE(shown(menu->welcomePopup)) << "a new save is welcomed again";
 }
 
 TEST_F(MenuSceneFixture, ReturningForTheMissionListOpensItAtOnce) {

@@ -247,6 +247,8 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
   s.summaryBonus = button(summaryPanel, "Bonus", {0.35f, 0.15f}, "WATCH AD +20%");
   s.summaryClose = button(summaryPanel, "Close", {0.95f, 0.95f}, "X");
   closes(*s.summaryClose, summaryPanel);
+  // Leaving the selection closes the summary too, so that it opens on its pages again.
+  closes(*s.levelsBack, summaryPanel);
   s.summaryBonus->onClick.addListener(
       *s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(kMissionBonusPurpose); });
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace content {
 
@@ -13,5 +14,19 @@ std::filesystem::path dataFile(std::string_view name);
 
 /// The whole of `file`, or nothing with `error` set to a line naming the file and the fault.
 std::optional<std::string> readDataFile(const std::filesystem::path& file, std::string& error);
+
+/// Reads `file` and checks its text with `parse(text, fileName)`; a file that cannot be read
+/// gives a `Load` with only its `error` set.
+template <class Load, class Parse>
+Load loadDataFile(const std::filesystem::path& file, Parse parse) {
+  std::string error;
+  std::optional<std::string> text = readDataFile(file, error);
+  if (!text) {
+    Load out;
+    out.error = std::move(error);
+    return out;
+  }
+  return parse(*text, file.filename().string());
+}
 
 }  // namespace content

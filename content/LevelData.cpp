@@ -286,14 +286,7 @@ LevelData::Load LevelData::parse(std::string_view contents, std::string_view fil
 }
 
 LevelData::Load LevelData::load(const std::filesystem::path& file) {
-  std::string error;
-  std::optional<std::string> text = readDataFile(file, error);
-  if (!text) {
-    Load out;
-    out.error = error;
-    return out;
-  }
-  return parse(*text, file.filename().string());
+  return loadDataFile<Load>(file, &LevelData::parse);
 }
 
 std::filesystem::path LevelData::defaultFile() {

@@ -158,14 +158,7 @@ SettingsData::Load SettingsData::parse(std::string_view contents, std::string_vi
 }
 
 SettingsData::Load SettingsData::load(const std::filesystem::path& file) {
-  std::string error;
-  std::optional<std::string> text = readDataFile(file, error);
-  if (!text) {
-    Load out;
-    out.error = error;
-    return out;
-  }
-  return parse(*text, file.filename().string());
+  return loadDataFile<Load>(file, &SettingsData::parse);
 }
 
 std::filesystem::path SettingsData::defaultFile() {

@@ -3,19 +3,7 @@
 namespace platform {
 
 const std::string& AdUnitIds::forFormat(AdFormat format) const {
-  switch (format) {
-    case AdFormat::AppOpen:
-      return appOpen;
-    case AdFormat::Banner:
-      return banner;
-    case AdFormat::Interstitial:
-      return interstitial;
-    case AdFormat::Rewarded:
-      return rewarded;
-    case AdFormat::RewardedInterstitial:
-      return rewardedInterstitial;
-  }
-  return interstitial;
+  return fieldFor(*this, format);
 }
 
 }  // namespace platform

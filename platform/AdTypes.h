@@ -25,6 +25,26 @@ enum class AdFormat {
 /// "app-open", "banner", "interstitial", "rewarded" or "rewarded interstitial".
 std::string_view formatName(AdFormat format);
 
+/// The field of `perFormat` that belongs to `format`, for records that keep one of something
+/// per format under the names `appOpen`, `banner`, `interstitial`, `rewarded` and
+/// `rewardedInterstitial`.
+template <class PerFormat>
+auto& fieldFor(PerFormat& perFormat, AdFormat format) {
+  switch (format) {
+    case AdFormat::AppOpen:
+      return perFormat.appOpen;
+    case AdFormat::Banner:
+      return perFormat.banner;
+    case AdFormat::Interstitial:
+      return perFormat.interstitial;
+    case AdFormat::Rewarded:
+      return perFormat.rewarded;
+    case AdFormat::RewardedInterstitial:
+      return perFormat.rewardedInterstitial;
+  }
+  return perFormat.interstitial;
+}
+
 /// The screen orientation an app-open ad is requested for.
 using engine::ScreenOrientation;
 

@@ -32,19 +32,7 @@ void raise(const std::function<void(Params...)>& handler, const Args&... args) {
 }  // namespace
 
 AdBehaviour& AdSimulation::behaviour(AdFormat format) {
-  switch (format) {
-    case AdFormat::AppOpen:
-      return appOpen;
-    case AdFormat::Banner:
-      return banner;
-    case AdFormat::Interstitial:
-      return interstitial;
-    case AdFormat::Rewarded:
-      return rewarded;
-    case AdFormat::RewardedInterstitial:
-      return rewardedInterstitial;
-  }
-  return interstitial;
+  return fieldFor(*this, format);
 }
 
 // What a load will answer, decided when the load is made so that outcomes follow the order of

@@ -6,7 +6,7 @@
 namespace engine {
 
 /// A preference store that lives as long as the process: for tests and for runs that must not
-/// touch the player's save.
+/// touch the player's save. It counts its commits as a file-backed store would make them.
 class MemoryPreferenceStore final : public PreferenceStore {
  public:
   int getInt(std::string_view key, int defaultValue) override {
@@ -15,13 +15,26 @@ class MemoryPreferenceStore final : public PreferenceStore {
   std::string getString(std::string_view key, std::string_view defaultValue) override {
     return table_.getString(key, defaultValue);
   }
-  void setInt(std::string_view key, int value) override { table_.setInt(key, value); }
+  void setInt(std::string_view key, int value) override {
+    if (table_.holdsInt(key, value)) return;
+    table_.setInt(key, value);
+    countChange();
+  }
   void setString(std::string_view key, std::string_view value) override {
+    if (table_.holdsString(key, value)) return;
     table_.setString(key, value);
+    countChange();
   }
   bool hasKey(std::string_view key) override { return table_.has(key); }
-  void deleteKey(std::string_view key) override { table_.erase(key); }
-  void deleteAll() override { table_.clear(); }
+  void deleteKey(std::string_view key) override {
+    if (!table_.has(key)) return;
+    table_.erase(key);
+    countChange();
+  }
+  void deleteAll() override {
+    table_.clear();
+    countChange();
+  }
 
   PreferenceTable& table() { return table_; }
 

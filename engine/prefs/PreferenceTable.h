@@ -30,6 +30,16 @@ class PreferenceTable {
   /// Keeps a value that failed its check on load; reads of `key` take their default.
   void setInvalid(std::string_view key, std::string reason);
   bool has(std::string_view key) const { return find(key) != nullptr; }
+  /// Whether `key` already holds exactly this integer (or text), so that setting it changes
+  /// nothing.
+  bool holdsInt(std::string_view key, int value) const {
+    const Entry* e = find(key);
+    return e && e->kind == Kind::Int && e->intValue == value;
+  }
+  bool holdsString(std::string_view key, std::string_view value) const {
+    const Entry* e = find(key);
+    return e && e->kind == Kind::String && e->stringValue == value;
+  }
   void erase(std::string_view key);
   void clear();
   size_t size() const { return entries_.size(); }

@@ -605,17 +605,42 @@ bool SqlitePreferenceStore::writeThrough(std::optional<std::string_view> key, st
 void SqlitePreferenceStore::persist(std::string_view key, bool clearAll) {
   Impl& impl = *impl_;
   if (!impl.canWrite) return;  // said once when the store opened
+  if (inBatch()) {
+    // Owed until the batch ends, and then written in one transaction with the rest.
+    if (clearAll) {
+      impl.pendingKeys.clear();
+      impl.pendingClear = true;
+    } else {
+      impl.pendingKeys.emplace(key);
+    }
+    return;
+  }
   std::string why;
   bool ok;
   if (clearAll) {
     // Whatever was waiting is gone from memory too; only the reset itself may still be owed.
-    ok = impl.run(impl.deleteAll.get(), why) == SQLITE_OK;
     impl.pendingKeys.clear();
+    ok = impl.run(impl.deleteAll.get(), why) == SQLITE_OK;
     impl.pendingClear = !ok;
   } else {
     ok = writeThrough(key, why);
     if (!ok) impl.pendingKeys.emplace(key);
   }
+  reportWrite(ok, clearAll ? std::string("the reset") : fmt::format("\"{}\"", key), why);
+}
+
+void SqlitePreferenceStore::endBatch() {
+  Impl& impl = *impl_;
+  if (!impl.canWrite || (!impl.pendingClear && impl.pendingKeys.empty())) return;
+  std::string what = impl.pendingClear ? std::string("the reset") : std::string();
+  for (const auto& key : impl.pendingKeys)
+    what += fmt::format("{}\"{}\"", what.empty() ? "" : ", ", key);
+  std::string why;
+  reportWrite(writeThrough({}, why), what, why);
+}
+
+void SqlitePreferenceStore::reportWrite(bool ok, const std::string& what, const std::string& why) {
+  Impl& impl = *impl_;
   if (ok) {
     if (impl.failureReported)
       log().info(
@@ -629,10 +654,10 @@ void SqlitePreferenceStore::persist(std::string_view key, bool clearAll) {
   writable_ = false;
   if (impl.failureReported) return;
   impl.failureReported = true;
-  log().error(fmt::format(
-      "{}: could not save {} ({}); the game goes on with the values in "
-      "memory and saves them once the file can be written again",
-      path_.string(), clearAll ? std::string("the reset") : fmt::format("\"{}\"", key), why));
+  log().error(
+      fmt::format("{}: could not save {} ({}); the game goes on with the values in "
+                  "memory and saves them once the file can be written again",
+                  path_.string(), what, why));
 }
 
 int SqlitePreferenceStore::getInt(std::string_view key, int defaultValue) {
@@ -644,12 +669,16 @@ std::string SqlitePreferenceStore::getString(std::string_view key, std::string_v
 }
 
 void SqlitePreferenceStore::setInt(std::string_view key, int value) {
+  if (table_.holdsInt(key, value)) return;
   table_.setInt(key, value);
+  countChange();
   persist(key, false);
 }
 
 void SqlitePreferenceStore::setString(std::string_view key, std::string_view value) {
+  if (table_.holdsString(key, value)) return;
   table_.setString(key, value);
+  countChange();
   persist(key, false);
 }
 
@@ -661,11 +690,14 @@ void SqlitePreferenceStore::deleteKey(std::string_view key) {
   // A key the file cannot hold needs no write.
   bool inFile = table_.has(key) || impl_->pendingKeys.count(std::string(key)) > 0;
   table_.erase(key);
-  if (inFile) persist(key, false);
+  if (!inFile) return;
+  countChange();
+  persist(key, false);
 }
 
 void SqlitePreferenceStore::deleteAll() {
   table_.clear();
+  countChange();
   persist({}, true);
 }
 

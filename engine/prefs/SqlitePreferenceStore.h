@@ -17,9 +17,10 @@ namespace engine {
 /// The player's save: one SQLite file with the table
 ///   prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),
 ///         value NOT NULL)
-/// in WAL mode with synchronous=FULL. Every set is on disk when it returns; every read is served
-/// from memory. One connection per file, guarded by an exclusive lock on "<file>.lock" so that a
-/// second running game on the same save is refused instead of diverging.
+/// in WAL mode with synchronous=FULL. Every set is on disk when it returns (a batch's sets when
+/// the batch ends, in one transaction); every read is served from memory. One connection per file,
+/// guarded by an exclusive lock on "<file>.lock" so that a second running game on the same save is
+/// refused instead of diverging.
 ///
 /// Opening never loses data: a file that is not a store (not SQLite, truncated, foreign schema)
 /// is moved aside to "<file>.corrupt-<UTC timestamp>" and a fresh store starts; a row that fails
@@ -67,6 +68,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   /// Writes `key` (and whatever earlier failed writes left owed) to the file.
   bool writeThrough(std::optional<std::string_view> key, std::string& why);
   void persist(std::string_view key, bool clearAll);
+  void endBatch() override;
+  /// Keeps `writable()` and the log up to date after a write of `what` (failing for `why`).
+  void reportWrite(bool ok, const std::string& what, const std::string& why);
 
   struct Impl;
   std::unique_ptr<Impl> impl_;

@@ -4,6 +4,7 @@
 
 #include "engine/core/ContentError.h"
 #include "engine/core/SceneObject.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
@@ -55,6 +56,8 @@ void GarageGUI::onEnable() {
 }
 
 void GarageGUI::onStart() {
+  // The first aircraft and the cleared trials are one change of the save.
+  engine::PreferenceStore::Batch start;
   GameData::SetAircraftUnlocked(0);
   SendFlightStart(1);
   const int count = AircraftCount();
@@ -86,8 +89,12 @@ void GarageGUI::OnBuyAircraft() {
   const int price = engine::checkedAt(mAircraftPrice, CurrentIndex, this, "mAircraftPrice");
   const int cash = GameData::GetTotalCash();
   if (cash < price) return;
-  GameData::SetTotalCash(cash - price);
-  GameData::SetAircraftUnlocked(CurrentIndex);
+  {
+    // Paid and owned together, or neither.
+    engine::PreferenceStore::Batch purchase;
+    GameData::SetTotalCash(cash - price);
+    GameData::SetAircraftUnlocked(CurrentIndex);
+  }
   DisplayAircraft(CurrentIndex);
   SendFlightStart(CurrentIndex + 1);
 }
@@ -106,6 +113,7 @@ void GarageGUI::TryVehcile() {
 }
 
 void GarageGUI::WatchedVideo() {
+  engine::PreferenceStore::Batch video;
   GameData::SetVehicle_PrizeRemainingVideos(
       CurrentIndex, GameData::GetVehicle_PrizeRemainingVideos(CurrentIndex) - 1);
   const int remaining = GameData::GetVehicle_PrizeRemainingVideos(CurrentIndex);

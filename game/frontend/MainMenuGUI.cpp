@@ -47,7 +47,9 @@ void MainMenuGUI::onStart() {
       {0, engine::checkedAt(AircraftCameraDistanceY, best, this, "AircraftCameraDistanceY"),
        engine::checkedAt(AircraftCameraDistanceZ, best, this, "AircraftCameraDistanceZ")});
 
+  // The flags and the count of this start are one change of the save.
   auto& store = engine::preferences();
+  engine::PreferenceStore::Batch start(store);
   TutorialNumber = store.getInt("TutorialLevel_01", 1);
   store.setInt("TutorialLevel_01", TutorialNumber);
 
@@ -80,6 +82,7 @@ void MainMenuGUI::TouchToStartGame() {
     MainMenu->setActive(false);
     return;
   }
+  engine::PreferenceStore::Batch controls;
   GameData::SetDefaultControls(1);
   GameData::SetDefaultLayout(0);
   GameData::SetDefaultControlType(0);
@@ -93,6 +96,7 @@ bool MainMenuGUI::DailyRewardAvailable() {
 }
 
 void MainMenuGUI::OnDailyReward() {
+  engine::PreferenceStore::Batch reward;
   GameData::SetTotalCash(GameData::GetTotalCash() + engine::random().range(500, 1000));
   DailyTimestamp::StoreNow();
   SetDailyRewardAvailable(false);

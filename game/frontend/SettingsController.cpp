@@ -112,6 +112,7 @@ void SettingsController::OnControlTypeValuChanged() {
 }
 
 void SettingsController::OnPlayTutorial() {
+  engine::PreferenceStore::Batch controls;
   GameData::SetDefaultControls(kButtonControls);
   GameData::SetDefaultLayout(0);
   GameData::SetDefaultControlType(0);

@@ -135,6 +135,8 @@ void GameManager::ShowMissionCompletedGUI() {
   const int m = GameData::CurrentMission;
   if (m >= kLastMission) NextLevel_Button->setActive(false);
   if (MissionCompletedGUI->activeSelf()) return;
+  // The outcome is one change of the save: the counters, the pay and the unlock together.
+  engine::PreferenceStore::Batch outcome;
 
   if (auto* flight = AircraftManager::Agent->mCurrentAircraft->getComponent<AeroplaneController>())
     flight->ShutDown();
@@ -236,6 +238,7 @@ void GameManager::ShowTutorialCompletedGUI() {
 }
 
 void GameManager::TutorialFailed() {
+  engine::PreferenceStore::Batch controls;
   GameData::SetDefaultControls(1);
   GameData::SetDefaultLayout(0);
   GameData::SetDefaultControlType(0);
@@ -300,6 +303,7 @@ void GameManager::OnMission() {
 }
 
 void GameManager::onSkipLevel() {
+  engine::PreferenceStore::Batch skip;
   Preferences::SetLevelCompleteCounter(Preferences::LevelCompleteCounter() + 1);
   GameData::SetMissionUnlocked(GameData::CurrentMission + 1);
   if (auto* button = SkipLevel_Button->getComponent<engine::Button>())

@@ -415,6 +415,116 @@ TEST_F(SqlitePreferenceStoreTest, AKilledGameLosesNoWriteThatHadReturned) {
   EXPECT_EQ(lines(LogLevel::Error), 0u);
 }
 
+TEST_F(SqlitePreferenceStoreTest, ABatchIsOneCommitAndAnUnchangedValueNone) {
+  auto store = open();
+  ASSERT_TRUE(store);
+  store->setInt("TotalCash", 100);
+  store->setString("MissionsScreen", "False");
+  ASSERT_EQ(store->commits(), 2u);
+
+  // Writing what is already stored changes nothing.
+  store->setInt("TotalCash", 100);
+  store->setString("MissionsScreen", "False");
+  store->deleteKey("NeverSet");
+  EXPECT_EQ(store->commits(), 2u);
+  // The same number in the other slot is a change.
+  store->setString("TotalCash", "100");
+  EXPECT_EQ(store->commits(), 3u);
+  store->setInt("TotalCash", 100);
+
+  {
+    engine::PreferenceStore::Batch outer(*store);
+    store->setInt("TotalCash", 1100);
+    {
+      engine::PreferenceStore::Batch inner(*store);  // joins the outer one
+      store->setInt("Mission_4", 1);
+      store->setInt("LevelCompleteCounter", 1);
+    }
+    EXPECT_EQ(store->commits(), 4u) << "the inner batch does not commit by itself";
+    store->deleteKey("MissionsScreen");
+    EXPECT_EQ(store->getInt("TotalCash", 0), 1100) << "reads see the batch's values at once";
+  }
+  EXPECT_EQ(store->commits(), 5u);
+  {
+    engine::PreferenceStore::Batch unchanged(*store);
+    store->setInt("TotalCash", 1100);
+  }
+  EXPECT_EQ(store->commits(), 5u);
+  {
+    engine::PreferenceStore::Batch reset(*store);
+    store->setInt("Lost", 1);
+    store->deleteAll();
+    store->setInt("TotalCash", 7);
+  }
+  EXPECT_EQ(store->commits(), 6u);
+  store.reset();
+  EXPECT_EQ(storedRows(file()), std::vector<std::string>{"TotalCash|int|integer|7"});
+  EXPECT_EQ(lines(LogLevel::Error), 0u);
+}
+
+TEST_F(SqlitePreferenceStoreTest, AKilledGameKeepsAMissionOutcomeWholeOrNotAtAll) {
+  // Outcome n writes what a completed mission writes, each key holding n (cash n * 1000), so a
+  // save holding part of an outcome shows as keys that disagree.
+  const auto writeOutcome = [](SqlitePreferenceStore& store, int n) {
+    engine::PreferenceStore::Batch outcome(store);
+    store.setInt("LevelCompleteCounter", n);
+    store.setInt("DefaultRateCounter", n);
+    store.setInt("RateUSCounter", n);
+    store.setInt("TotalCash", n * 1000);
+    store.setInt(fmt::format("Mission_{}", n), 1);
+    store.setInt("MissionCompletedTimes", n);
+    store.setString("Timestamp", std::to_string(n));
+  };
+  constexpr int kKills = 200;
+  std::srand(20261225);
+  int outcomesSeen = 0;
+  for (int round = 0; round < kKills; ++round) {
+    SCOPED_TRACE(round);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(ready[0]);
+      auto result = SqlitePreferenceStore::open(file());
+      if (!result.store) _exit(2);
+      int first = result.store->getInt("LevelCompleteCounter", 0) + 1;
+      char byte = 1;
+      writeAll(ready[1], &byte, 1);
+      for (int n = first;; ++n)
+        writeOutcome(*result.store, n);
+    }
+    close(ready[1]);
+    char byte = 0;
+    bool started = ::read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    // Somewhere in the first few outcomes, mostly in the middle of one.
+    if (started) usleep(static_cast<useconds_t>(std::rand() % 4000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(started) << "the writer did not start, status " << status;
+
+    ASSERT_EQ(sqlRows(file(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    auto store = open();
+    ASSERT_TRUE(store);
+    int n = store->getInt("LevelCompleteCounter", 0);
+    EXPECT_EQ(store->getInt("DefaultRateCounter", 0), n);
+    EXPECT_EQ(store->getInt("RateUSCounter", 0), n);
+    EXPECT_EQ(store->getInt("TotalCash", 0), n * 1000);
+    EXPECT_EQ(store->getInt("MissionCompletedTimes", 0), n);
+    EXPECT_EQ(store->getString("Timestamp", "0"), std::to_string(n));
+    EXPECT_EQ(store->hasKey(fmt::format("Mission_{}", n + 1)), false);
+    if (n > 0) {
+      EXPECT_EQ(store->getInt(fmt::format("Mission_{}", n), 0), 1);
+    }
+    outcomesSeen = n;
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(outcomesSeen, 0) << "no outcome was ever saved before a kill";
+  EXPECT_EQ(lines(LogLevel::Error), 0u);
+}
+
 TEST_F(SqlitePreferenceStoreTest, MovesAsideAFileThatIsNotAStoreAndStartsAfresh) {
   if (!fs::exists(kSqliteTool)) GTEST_SKIP() << kSqliteTool << " is not installed";
   const auto truncatedStore = [](const fs::path& path) {

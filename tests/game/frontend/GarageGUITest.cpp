@@ -299,6 +299,36 @@ TEST(GarageGUI, ReloadingTheMenuEndsEveryTrial) {
   EXPECT_TRUE(s.showsLocked());
 }
 
+TEST(GarageGUI, OpeningAndBuyingAreEachOneChangeOfTheSave) {
+  struct Case {
+    const char* name;
+    std::vector<int> trials;  // aircraft left on trial by the last visit
+    uint64_t commits;
+  };
+  // Aircraft 0 and every cleared trial go in one commit; with nothing to change, none.
+  for (const Case& c : {Case{"fresh save", {}, 1}, Case{"trials left over", {3, 8}, 1}}) {
+    SCOPED_TRACE(c.name);
+    GarageScene s;
+    for (int i : c.trials)
+      Preferences::TryVehSetBool(std::to_string(i), true);
+    uint64_t before = s.t.prefs->commits();
+    s.open();
+    EXPECT_EQ(s.t.prefs->commits() - before, c.commits);
+    EXPECT_FALSE(Preferences::TryVehGetBool("3"));
+
+    before = s.t.prefs->commits();
+    s.reload();
+    EXPECT_EQ(s.t.prefs->commits() - before, 0u) << "a second visit changes nothing";
+
+    s.showAircraft(2);
+    GameData::SetTotalCash(kPrices[2] + 10);
+    before = s.t.prefs->commits();
+    s.garage->OnBuyAircraft();
+    EXPECT_EQ(s.t.prefs->commits() - before, 1u) << "the price and the aircraft together";
+    EXPECT_EQ(GameData::GetTotalCash(), 10);
+  }
+}
+
 TEST(GarageGUI, BuysOnlyWithAtLeastThePrice) {
   struct Case {
     int balance;

@@ -127,6 +127,34 @@ TEST(GameManager, TheCompletionPanelShowsTheMissionAndItsFlightAndOpensTheNextMi
   EXPECT_EQ(s.Errors(), std::vector<std::string>{});
 }
 
+TEST(GameManager, EachOutcomeIsOneChangeOfTheSave) {
+  for (bool bonus : {false, true}) {
+    SCOPED_TRACE(bonus ? "with the bonus" : "without the bonus");
+    FlightResultScene s(3);
+    MissionData::BonusClaimed = bonus;
+    s.Run(1);
+    engine::PreferenceStore& store = s.t.engine.preferences();
+    uint64_t before = store.commits();
+    s.manager->MissionCompleted();
+    s.Run(2.2);
+    ASSERT_TRUE(s.completedPanel->activeSelf());
+    // Counters, reward, bonus, unlock and completion count in one commit.
+    EXPECT_EQ(store.commits() - before, 1u);
+    EXPECT_EQ(GameData::GetMissionUnlocked(4), 1);
+  }
+  FlightResultScene s(3);
+  GameData::SetLevelFailedCount(3, 1);
+  uint64_t before = s.t.engine.preferences().commits();
+  s.manager->MissionFailed();
+  s.Run(2.2);
+  ASSERT_TRUE(s.failedPanel->activeSelf());
+  EXPECT_EQ(s.t.engine.preferences().commits() - before, 1u);
+  before = s.t.engine.preferences().commits();
+  s.manager->onSkipLevel();
+  EXPECT_EQ(s.t.engine.preferences().commits() - before, 1u);
+  EXPECT_EQ(GameData::GetMissionUnlocked(4), 1);
+}
+
 TEST(GameManager, CompletingTheLastMissionHidesTheNextMissionButtonAndStillUnlocksAfterIt) {
   FlightResultScene s(15);
   s.manager->MissionCompleted();

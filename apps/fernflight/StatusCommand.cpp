@@ -21,6 +21,7 @@
 #include "game/missions/MissionData.h"
 #include "game/progress/DailyTimestamp.h"
 #include "game/progress/GameData.h"
+#include "game/progress/Preferences.h"
 #include "game/ui/NumberFormat.h"
 
 namespace app {
@@ -55,16 +56,16 @@ Settings readSettings() {
 }
 
 struct EarnFlag {
-  const char* key;
+  std::string_view key;
   std::string (*read)();
 };
 // The social pages of the earn screen, each paid once.
 constexpr EarnFlag kEarnFlags[] = {
-    {"FacebookLiked", &game::EarnController::GetFacebookLinkClicked},
-    {"TwitterFollow", &game::EarnController::GetTwitterFollowClicked},
-    {"YoutubeSubscribe", &game::EarnController::GetYoutubeSubscribeClicked},
-    {"LinkedInFollow", &game::EarnController::GetLinkedInFollowClicked},
-    {"InstagramFollow", &game::EarnController::GetInstagramFollowClicked},
+    {game::Preferences::kFacebookLiked, &game::EarnController::GetFacebookLinkClicked},
+    {game::Preferences::kTwitterFollow, &game::EarnController::GetTwitterFollowClicked},
+    {game::Preferences::kYoutubeSubscribe, &game::EarnController::GetYoutubeSubscribeClicked},
+    {game::Preferences::kLinkedInFollow, &game::EarnController::GetLinkedInFollowClicked},
+    {game::Preferences::kInstagramFollow, &game::EarnController::GetInstagramFollowClicked},
 };
 bool earnPaid(const EarnFlag& flag) {
   return flag.read() == "true";
@@ -115,7 +116,7 @@ void printJson(std::ostream& out) {
   }
   nlohmann::ordered_json earn = nlohmann::ordered_json::object();
   for (const EarnFlag& flag : kEarnFlags)
-    earn[flag.key] = earnPaid(flag);
+    earn[std::string(flag.key)] = earnPaid(flag);
   Settings settings = readSettings();
   nlohmann::ordered_json status = {{"cash", GameData::GetTotalCash()},
                                    {"missions", std::move(missions)},

@@ -2,10 +2,10 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/flight/GUIManager.h"
+#include "game/progress/Preferences.h"
 
 namespace game {
 
@@ -20,7 +20,7 @@ void TutorialBackupCode::onCreate() {
 }
 
 void TutorialBackupCode::onStart() {
-  PauseCount = engine::preferences().getInt("NewTutorialFailedCount", 0);
+  PauseCount = Preferences::NewTutorialFailedCount();
   // A first attempt is flown without a pause; a failed one may be paused from then on.
   Pause->setInteractable(PauseCount != 0);
 }

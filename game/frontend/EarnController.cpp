@@ -4,19 +4,12 @@
 #include "engine/device/Device.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/progress/GameData.h"
+#include "game/progress/Preferences.h"
 
 namespace game {
 namespace {
 
 constexpr int kSocialReward = 100;
-
-std::string ReadFlag(std::string_view key) {
-  return engine::preferences().getString(key, "false");
-}
-
-void WriteFlag(std::string_view key, std::string_view value) {
-  engine::preferences().setString(key, value);
-}
 
 void ShowPaid(const std::string& flag, engine::Ref<engine::SceneObject>& active,
               engine::Ref<engine::SceneObject>& inactive) {
@@ -84,35 +77,35 @@ void EarnController::OnInstagram_Inactive() {
 }
 
 std::string EarnController::GetFacebookLinkClicked() {
-  return ReadFlag("FacebookLiked");
+  return Preferences::EarnFlag(Preferences::kFacebookLiked);
 }
 std::string EarnController::GetTwitterFollowClicked() {
-  return ReadFlag("TwitterFollow");
+  return Preferences::EarnFlag(Preferences::kTwitterFollow);
 }
 std::string EarnController::GetYoutubeSubscribeClicked() {
-  return ReadFlag("YoutubeSubscribe");
+  return Preferences::EarnFlag(Preferences::kYoutubeSubscribe);
 }
 std::string EarnController::GetLinkedInFollowClicked() {
-  return ReadFlag("LinkedInFollow");
+  return Preferences::EarnFlag(Preferences::kLinkedInFollow);
 }
 std::string EarnController::GetInstagramFollowClicked() {
-  return ReadFlag("InstagramFollow");
+  return Preferences::EarnFlag(Preferences::kInstagramFollow);
 }
 
 void EarnController::SetFacebookLinkClicked(std::string_view Value) {
-  WriteFlag("FacebookLiked", Value);
+  Preferences::SetEarnFlag(Preferences::kFacebookLiked, Value);
 }
 void EarnController::SetTwitterFollowClicked(std::string_view Value) {
-  WriteFlag("TwitterFollow", Value);
+  Preferences::SetEarnFlag(Preferences::kTwitterFollow, Value);
 }
 void EarnController::SetYoutubeSubscribeClicked(std::string_view Value) {
-  WriteFlag("YoutubeSubscribe", Value);
+  Preferences::SetEarnFlag(Preferences::kYoutubeSubscribe, Value);
 }
 void EarnController::SetLinkedInFollowClicked(std::string_view Value) {
-  WriteFlag("LinkedInFollow", Value);
+  Preferences::SetEarnFlag(Preferences::kLinkedInFollow, Value);
 }
 void EarnController::SetInstagramFollowClicked(std::string_view Value) {
-  WriteFlag("InstagramFollow", Value);
+  Preferences::SetEarnFlag(Preferences::kInstagramFollow, Value);
 }
 
 }  // namespace game

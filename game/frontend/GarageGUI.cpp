@@ -21,11 +21,6 @@ namespace {
 
 constexpr int kPlayPurpose = 5;
 
-// A trial is kept under the aircraft index alone, in decimal digits.
-std::string TrialKey(int index) {
-  return std::to_string(index);
-}
-
 void SendFlightStart(int flightIndex) {
   platform::services().engineAnalytics().customEvent("flight_start",
                                                      {{"flight_index", flightIndex}});
@@ -67,14 +62,14 @@ void GarageGUI::onStart() {
   DisplayAircraft(CurrentIndex);
   // A trial is for one visit: a new menu scene starts with none.
   for (int i = 0; i < count; ++i)
-    Preferences::TryVehSetBool(TrialKey(i), false);
+    Preferences::TryVehSetBool(Preferences::TrialKey(i), false);
 }
 
 void GarageGUI::NextAircraft() {
   ++CurrentIndex;
   // Cleared before wrapping, so the trial ends on whatever index was moved onto, one past the
   // last included.
-  Preferences::TryVehSetBool(TrialKey(CurrentIndex), false);
+  Preferences::TryVehSetBool(Preferences::TrialKey(CurrentIndex), false);
   if (CurrentIndex >= AircraftCount()) CurrentIndex = 0;
   DisplayAircraft(CurrentIndex);
 }
@@ -109,7 +104,8 @@ void GarageGUI::onPlay() {
 }
 
 void GarageGUI::TryVehcile() {
-  if (Preferences::TryVehGetBool(TrialKey(CurrentIndex))) DisplayAircraft(CurrentIndex);
+  if (Preferences::TryVehGetBool(Preferences::TrialKey(CurrentIndex)))
+    DisplayAircraft(CurrentIndex);
 }
 
 void GarageGUI::WatchedVideo() {
@@ -181,7 +177,7 @@ bool GarageGUI::IsUsable(int index) const {
   // `CurrentIndex`, so the two differ only when it lies out of range and the first aircraft is
   // shown in its place.
   return GameData::GetAircraftUnlocked(index) == 1 ||
-         Preferences::TryVehGetBool(TrialKey(CurrentIndex));
+         Preferences::TryVehGetBool(Preferences::TrialKey(CurrentIndex));
 }
 
 int GarageGUI::AircraftCount() const {

@@ -48,10 +48,9 @@ void MainMenuGUI::onStart() {
        engine::checkedAt(AircraftCameraDistanceZ, best, this, "AircraftCameraDistanceZ")});
 
   // The flags and the count of this start are one change of the save.
-  auto& store = engine::preferences();
-  engine::PreferenceStore::Batch start(store);
-  TutorialNumber = store.getInt("TutorialLevel_01", 1);
-  store.setInt("TutorialLevel_01", TutorialNumber);
+  engine::PreferenceStore::Batch start;
+  TutorialNumber = Preferences::TutorialLevel();
+  Preferences::SetTutorialLevel(TutorialNumber);
 
   if (Preferences::MissionsScreen()) {
     Preferences::SetMissionsScreen(false);
@@ -61,7 +60,7 @@ void MainMenuGUI::onStart() {
     object().setActive(false);
   }
 
-  store.setInt("SessionsCount", store.getInt("SessionsCount", 0) + 1);
+  Preferences::SetSessionsCount(Preferences::SessionsCount() + 1);
 
   SetDailyRewardAvailable(DailyRewardAvailable());
 }

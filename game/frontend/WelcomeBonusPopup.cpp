@@ -1,8 +1,8 @@
 #include "game/frontend/WelcomeBonusPopup.h"
 
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "game/frontend/MainMenuGUI.h"
+#include "game/progress/Preferences.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ void WelcomeBonusPopup::onFrame() {
   // so the main menu has already counted this one.
   if (decided_) return;
   decided_ = true;
-  Popup->setActive(engine::preferences().getInt("SessionsCount", 0) == 1);
+  Popup->setActive(Preferences::SessionsCount() == 1);
 }
 
 void WelcomeBonusPopup::OnClaimWelcomeBonus() {

@@ -10,7 +10,7 @@ class SceneObject;
 namespace game {
 
 /// The welcome-bonus popup of the main menu, shown once per save: at the first menu start (the
-/// start that brings "SessionsCount" to 1). Its control pays the bonus through the main menu
+/// start that brings the menu's start count to 1). Its control pays the bonus through the main menu
 /// and closes it. Lives on an object that stays active, not on the popup itself.
 class WelcomeBonusPopup : public engine::Component {
  public:

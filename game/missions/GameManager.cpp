@@ -98,7 +98,7 @@ void GameManager::MissionCompleted() {
   if (GameData::CurrentMission == kTutorialMission) {
     Audio_MissionCompleted->play();
     TutorialMissionCompleted->setActive(true);
-    engine::preferences().setInt("TutorialLevel_01", 1);
+    Preferences::SetTutorialLevel(1);
     schedule(&GameManager::ShowTutorialCompletedGUI, kTutorialOutcomeDelay);
     return;
   }
@@ -119,7 +119,7 @@ void GameManager::MissionFailed() {
   GoogleAdMobController::instance->RequestBannerAd(kBannerTop);
   if (GameData::CurrentMission == kTutorialMission) {
     TutorialMissionFailed->setActive(true);
-    engine::preferences().setInt("NewTutorialFailedCount", 1);
+    Preferences::SetNewTutorialFailedCount(1);
     schedule(&GameManager::TutorialFailed, kTutorialOutcomeDelay);
     return;
   }
@@ -281,7 +281,7 @@ void GameManager::ResumeGame() {
 
 void GameManager::OnHome() {
   resumeClockAndSound();
-  engine::preferences().setInt("TutorialLevel_01", 1);
+  Preferences::SetTutorialLevel(1);
   startSequence(LoadAsyncScene("Menu"));
 }
 

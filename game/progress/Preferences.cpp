@@ -79,6 +79,49 @@ void Preferences::SetRateUSCounter(int value) {
   engine::preferences().setInt("RateUSCounter", value);
 }
 
+int Preferences::SessionsCount() {
+  return engine::preferences().getInt("SessionsCount", 0);
+}
+void Preferences::SetSessionsCount(int value) {
+  engine::preferences().setInt("SessionsCount", value);
+}
+
+int Preferences::TutorialLevel() {
+  return engine::preferences().getInt("TutorialLevel_01", 1);
+}
+void Preferences::SetTutorialLevel(int value) {
+  engine::preferences().setInt("TutorialLevel_01", value);
+}
+
+int Preferences::NewTutorialFailedCount() {
+  return engine::preferences().getInt("NewTutorialFailedCount", 0);
+}
+void Preferences::SetNewTutorialFailedCount(int value) {
+  engine::preferences().setInt("NewTutorialFailedCount", value);
+}
+
+std::string Preferences::FirstTimeOpen() {
+  return engine::preferences().getString("FirstTimeOpen", "False");
+}
+void Preferences::SetFirstTimeOpen(std::string_view value) {
+  engine::preferences().setString("FirstTimeOpen", value);
+}
+
+void Preferences::SetTargetHUD(std::string_view value) {
+  engine::preferences().setString("TargetHUD", value);
+}
+
+std::string Preferences::EarnFlag(std::string_view page) {
+  return engine::preferences().getString(page, "false");
+}
+void Preferences::SetEarnFlag(std::string_view page, std::string_view value) {
+  engine::preferences().setString(page, value);
+}
+
+std::string Preferences::TrialKey(int index) {
+  return std::to_string(index);
+}
+
 void Preferences::TryVehSetBool(std::string_view key, bool state) {
   engine::preferences().setInt(key, state ? 1 : 0);
 }

@@ -84,7 +84,7 @@ void AdMobCallBack::RewardedAdClosed() {
       LevelsGUI::Agent->object().setActive(false);
       break;
     case 6:
-      Preferences::TryVehSetBool(std::to_string(GarageGUI::Agent->CurrentIndex), true);
+      Preferences::TryVehSetBool(Preferences::TrialKey(GarageGUI::Agent->CurrentIndex), true);
       GarageGUI::Agent->TryVehcile();
       break;
     default:

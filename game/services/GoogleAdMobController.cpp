@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/device/Device.h"
-#include "engine/prefs/PreferenceStore.h"
+#include "game/progress/Preferences.h"
 #include "game/services/AdReactions.h"
 #include "game/services/FirebaseInit.h"
 #include "platform/Platform.h"
@@ -121,7 +121,7 @@ void GoogleAdMobController::onStart() {
 }
 
 void GoogleAdMobController::onApplicationQuit() {
-  engine::preferences().setString("TargetHUD", "Menu");
+  Preferences::SetTargetHUD("Menu");
 }
 
 void GoogleAdMobController::HandleInitCompleteAction(const platform::InitializationStatus& status) {
@@ -172,9 +172,8 @@ void GoogleAdMobController::HandleAppOpenAdLoaded(std::shared_ptr<platform::AppO
       "app-open ad failed to show", [this](const AdError& e) { HandleAppOpenAdFailedToShow(e); });
   appOpenExpireTime = engine::wallClock().localNowTicks() + APPOPEN_TIMEOUT;
   // The very first run of the game only loads the ad; every later launch shows it at once.
-  auto& prefs = engine::preferences();
-  if (prefs.getString("FirstTimeOpen", "False") == "False") {
-    prefs.setString("FirstTimeOpen", "True");
+  if (Preferences::FirstTimeOpen() == "False") {
+    Preferences::SetFirstTimeOpen("True");
     return;
   }
   ShowAppOpenAd();

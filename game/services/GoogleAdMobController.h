@@ -70,7 +70,7 @@ class GoogleAdMobController : public engine::Component {
   /// Starts the push service and the ad network; the four full-screen formats are requested
   /// once the network reports that it is ready.
   void onStart() override;
-  /// Stores "TargetHUD" = "Menu".
+  /// Notes the menu as the scene to return to (`Preferences::SetTargetHUD`).
   void onApplicationQuit() override;
 
   /// The network's initialisation report: logs each mediation adapter's state, then requests

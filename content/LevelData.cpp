@@ -12,44 +12,19 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <span>
 #include <sstream>
 
 #include "content/DataFile.h"
 #include "engine/math/Mathf.h"
+#include "game/missions/MissionData.h"
+#include "game/missions/RunwayNames.h"
+#include "game/missions/TriggerRule.h"
 
 namespace content {
 namespace {
 
 using nlohmann::json;
-
-constexpr std::array<std::string_view, 22> kCheckpointTags = {"Checkpoint",
-                                                              "Target",
-                                                              "Plow",
-                                                              "Humvee",
-                                                              "FuelUnit",
-                                                              "Battery",
-                                                              "Medicalbox",
-                                                              "MagnetHumvee",
-                                                              "MagnetFuelUnit",
-                                                              "MagnetBattery",
-                                                              "MagnetMedicalbox",
-                                                              "HumveeDrop",
-                                                              "FuelUnitDrop",
-                                                              "BatteryDrop",
-                                                              "MedicalboxDrop",
-                                                              "Destination",
-                                                              "WaterDrop",
-                                                              "Pesticides",
-                                                              "ReadyToTakeOff",
-                                                              "ReadyToCruise",
-                                                              "Landing",
-                                                              "TutorialCheckpoint"};
-
-constexpr std::array<std::string_view, 8> kCompletingTags = {
-    "HumveeDrop",  "FuelUnitDrop", "BatteryDrop", "MedicalboxDrop",
-    "Destination", "WaterDrop",    "Pesticides",  "Landing"};
-
-constexpr std::array<std::string_view, 3> kRunways = {"Main", "Old", "Carrier"};
 
 // Thrown inside the reader only; `parse` turns it into the error line.
 struct BadData {
@@ -61,6 +36,18 @@ std::string joined(std::span<const std::string_view> names) {
   for (std::string_view name : names) {
     if (!out.empty()) out += ", ";
     out += name;
+  }
+  return out;
+}
+
+// The tags of the rule rows that `pick` selects, in the table's order.
+template <class Pick>
+std::string ruleTags(Pick pick) {
+  std::string out;
+  for (const game::TriggerRule& rule : game::TriggerRule::All()) {
+    if (!pick(rule)) continue;
+    if (!out.empty()) out += ", ";
+    out += rule.tag;
   }
   return out;
 }
@@ -123,9 +110,9 @@ engine::Vector3 vector(const json& value, const std::string& field, const Place&
 
 std::string knownTag(const json& entry, const Place& place) {
   std::string tag = text(required(entry, "tag", place), "tag", place);
-  if (std::find(kCheckpointTags.begin(), kCheckpointTags.end(), tag) == kCheckpointTags.end()) {
-    place.fail(
-        fmt::format("unknown tag \"{}\" (expected one of: {})", tag, joined(kCheckpointTags)));
+  if (!game::TriggerRule::LevelTag(tag)) {
+    place.fail(fmt::format("unknown tag \"{}\" (expected one of: {})", tag,
+                           ruleTags([](const game::TriggerRule& r) { return r.inLevels; })));
   }
   return tag;
 }
@@ -167,9 +154,9 @@ LevelData readLevel(const json& entry, size_t position) {
     place.fail(fmt::format("field mission: must be an integer, got {}", typeName(mission)));
   LevelData level;
   auto index = mission.get<int64_t>();
-  if (index < 0 || index > LevelData::kLastMission)
+  if (index < 0 || index >= game::MissionData::kLevelCount)
     place.fail(fmt::format("field mission: {} is not a mission index (0 to {})", index,
-                           LevelData::kLastMission));
+                           game::MissionData::kLevelCount - 1));
   level.mission = static_cast<int>(index);
   place.text = fmt::format("level {}", level.mission);
   refuseUnknown(entry, {"mission", "start", "checkpoints", "zones", "addon"}, place);
@@ -178,9 +165,10 @@ LevelData readLevel(const json& entry, size_t position) {
   Place startPlace{place.text + ", start"};
   refuseUnknown(start, {"runway", "distance"}, startPlace);
   level.runway = text(required(start, "runway", startPlace), "runway", startPlace);
-  if (std::find(kRunways.begin(), kRunways.end(), level.runway) == kRunways.end()) {
+  const auto& runways = game::RunwayNames::kAll;
+  if (std::find(runways.begin(), runways.end(), level.runway) == runways.end()) {
     startPlace.fail(
-        fmt::format("unknown runway \"{}\" (expected one of: {})", level.runway, joined(kRunways)));
+        fmt::format("unknown runway \"{}\" (expected one of: {})", level.runway, joined(runways)));
   }
   level.startDistance = number(required(start, "distance", startPlace), "distance", startPlace);
   if (level.startDistance < 0) startPlace.fail("field distance: must be 0 or more");
@@ -214,39 +202,30 @@ LevelData readLevel(const json& entry, size_t position) {
     level.addon = addon;
   }
 
-  auto targets = std::count_if(level.checkpoints.begin(), level.checkpoints.end(),
-                               [](const CheckpointData& c) { return c.tag == "Target"; });
-  if (LevelData::countsTargets(level.mission)) {
-    if (targets != LevelData::kCountedTargets) {
+  auto targets =
+      std::count_if(level.checkpoints.begin(), level.checkpoints.end(),
+                    [](const CheckpointData& c) { return c.tag == game::TriggerRule::kTarget; });
+  if (game::MissionData::CountsTargets(level.mission)) {
+    if (targets != game::MissionData::kCountedTargets) {
       place.fail(fmt::format(
-          "field checkpoints: {} checkpoints are tagged \"Target\"; the HUD counts {} in this "
+          "field checkpoints: {} checkpoints are tagged \"{}\"; the HUD counts {} in this "
           "mission",
-          targets, LevelData::kCountedTargets));
+          targets, game::TriggerRule::kTarget, game::MissionData::kCountedTargets));
     }
-  } else if (level.mission != LevelData::kLastMission &&
+  } else if (level.mission != game::MissionData::kTutorialMission &&
              std::none_of(level.checkpoints.begin(), level.checkpoints.end(),
-                          [](const CheckpointData& c) { return LevelData::completes(c.tag); })) {
+                          [](const CheckpointData& c) {
+                            return game::TriggerRule::Find(c.tag)->completes;
+                          })) {
     place.fail(
         fmt::format("field checkpoints: no checkpoint ends the mission (give one of the "
                     "tags {})",
-                    joined(kCompletingTags)));
+                    ruleTags([](const game::TriggerRule& r) { return r.completes; })));
   }
   return level;
 }
 
 }  // namespace
-
-std::span<const std::string_view> LevelData::checkpointTags() {
-  return kCheckpointTags;
-}
-
-bool LevelData::completes(std::string_view tag) {
-  return std::find(kCompletingTags.begin(), kCompletingTags.end(), tag) != kCompletingTags.end();
-}
-
-std::span<const std::string_view> LevelData::runwayNames() {
-  return kRunways;
-}
 
 const LevelData* LevelData::Load::find(int mission) const {
   for (const LevelData& level : levels) {

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +13,7 @@ namespace content {
 /// One trigger of a mission's path, in flying order. World units are metres; the world's ground
 /// lies at height 0.
 struct CheckpointData {
-  std::string tag;                   // one of `LevelData::checkpointTags()`
+  std::string tag;                   // a level's tag in `game::TriggerRule`'s table
   engine::Vector3 position;          // centre of the trigger zone, world coordinates
   engine::Vector3 size{60, 50, 20};  // extent of the zone across, up and along the way, > 0
   /// Degrees clockwise from +z, seen from above; when the file gives none, the way from the
@@ -26,7 +25,7 @@ struct CheckpointData {
 /// A trigger zone that is on as long as its level is, outside the checkpoint path: the
 /// tutorial's readiness zones.
 struct ZoneData {
-  std::string tag;  // one of `LevelData::checkpointTags()`
+  std::string tag;  // a level's tag in `game::TriggerRule`'s table
   engine::Vector3 position;
   engine::Vector3 size{60, 50, 20};
 };
@@ -49,24 +48,11 @@ struct AddonData {
 /// Unknown fields are refused.
 struct LevelData {
   int mission = 0;           // 0 to 15 index the catalogue, 16 is the controls tutorial
-  std::string runway;        // the runway the flight starts on, one of `runwayNames()`
+  std::string runway;        // the runway the flight starts on, one of `game::RunwayNames`
   float startDistance = 30;  // from the runway's threshold along it, metres, >= 0
   std::vector<CheckpointData> checkpoints;
   std::vector<ZoneData> zones;
   std::optional<AddonData> addon;
-
-  /// The highest mission index a level may have.
-  static constexpr int kLastMission = 16;
-  /// Targets a counting mission (1, 2 and 5) holds: the HUD's counter counts to five.
-  static constexpr int kCountedTargets = 5;
-  static bool countsTargets(int mission) { return mission == 1 || mission == 2 || mission == 5; }
-
-  /// The tags a checkpoint may carry: every trigger the mission rules know.
-  static std::span<const std::string_view> checkpointTags();
-  /// The tags that end a mission when the aircraft reaches them.
-  static bool completes(std::string_view tag);
-  /// The runways of the world a flight can start on.
-  static std::span<const std::string_view> runwayNames();
 
   /// The outcome of reading a level file: the entries in file order, or one error line naming
   /// the file, the entry and the field ("levels.json: level 4, checkpoint 2: unknown tag
@@ -80,8 +66,9 @@ struct LevelData {
   };
 
   /// Reads and checks `file`. Besides the shape of each field, a level must have at least one
-  /// checkpoint and a way to end: a completing trigger, or in a counting mission exactly five
-  /// "Target" checkpoints.
+  /// checkpoint and a way to end: a completing trigger, or in a counting mission exactly
+  /// `game::MissionData::kCountedTargets` "Target" checkpoints. The tutorial flight needs no end
+  /// of its own.
   static Load load(const std::filesystem::path& file);
   /// Checks `text` as the contents of a file called `fileName` (used in messages only).
   static Load parse(std::string_view text, std::string_view fileName);

@@ -26,7 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/progress/GameData.h"
 #include "platform/Platform.h"
 #include "platform/web/CurlWebRequests.h"
@@ -34,8 +34,8 @@
 namespace app {
 namespace {
 
-constexpr int kLastMission = 15;
-constexpr int kTutorialMission = game::GameManager::kTutorialMission;
+constexpr int kLastMission = game::MissionData::kLastMission;
+constexpr int kTutorialMission = game::MissionData::kTutorialMission;
 
 // The game's info lines would bury the report; its errors still reach standard error.
 class ErrorLines final : public engine::LogSink {

@@ -19,6 +19,7 @@
 #include "game/frontend/LevelsGUI.h"
 #include "game/frontend/MainMenuGUI.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
@@ -30,7 +31,7 @@ using content::GameHud;
 using content::GameScene;
 using content::MenuScene;
 
-constexpr int kTutorialMission = game::GameManager::kTutorialMission;
+constexpr int kTutorialMission = game::MissionData::kTutorialMission;
 // Real time for the splash, and for a scene change behind the loading panel after its ad.
 constexpr double kSceneChangeLimit = 30;
 // How long a player gives a control to become pressable, and a video to pay.
@@ -271,7 +272,7 @@ std::optional<FlightResult> GamePlayer::flyTutorial() {
   FlightResult r;
   r.mission = kTutorialMission;
   r.title = "Tutorial";
-  r.number = "Mission 17";
+  r.number = fmt::format("Mission {:02}", kTutorialMission + 1);
   r.completed = done->activeInHierarchy();
   r.time = game_->hud.clock->TimerText->text();
   r.cashBefore = cashBefore;

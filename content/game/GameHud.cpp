@@ -20,6 +20,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flight/GUIManager.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/TimerController.h"
 #include "game/services/Timer.h"
 #include "platform/Minimap.h"
@@ -158,7 +159,7 @@ GameHud::ResultTexts resultTexts(SceneObject& panelObject) {
 void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& links, GameHud& out) {
   auto& m = canvas.addComponent<game::GameManager>();
   m.GameHUD = out.hud->GameHUD.get();
-  for (int i = 0; i <= game::GameManager::kTutorialMission; ++i)
+  for (int i = 0; i <= game::MissionData::kTutorialMission; ++i)
     m.mLevels.push_back({fmt::format("Level{:02}", i + 1)});
 
   m.TutorialMissionCompleted = panel(canvas, "TutorialMissionCompleted");

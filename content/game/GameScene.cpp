@@ -31,7 +31,10 @@
 #include "game/missions/AudioManager_Game.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/LevelManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
+#include "game/missions/RunwayNames.h"
+#include "game/missions/TriggerRule.h"
 #include "game/progress/GameData.h"
 #include "game/services/NativeTextShare.h"
 #include "platform/Minimap.h"
@@ -56,10 +59,18 @@ RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size,
   return shape;
 }
 
+using Rule = game::TriggerRule::Rule;
+
+bool hasRule(const std::string& tag, Rule kind) {
+  const game::TriggerRule* rule = game::TriggerRule::Find(tag);
+  return rule && rule->rule == kind;
+}
+
 engine::Color colourOf(const std::string& tag) {
-  if (tag == "Target") return {1, 0.45f, 0.1f, 1};
-  if (tag == "Destination" || LevelData::completes(tag)) return {0.2f, 0.9f, 0.3f, 1};
-  if (tag == "Checkpoint") return {1, 0.85f, 0.1f, 1};
+  const game::TriggerRule* rule = game::TriggerRule::Find(tag);
+  if (hasRule(tag, Rule::Target)) return {1, 0.45f, 0.1f, 1};
+  if (rule && rule->completes) return {0.2f, 0.9f, 0.3f, 1};
+  if (hasRule(tag, Rule::Checkpoint)) return {1, 0.85f, 0.1f, 1};
   return {0.3f, 0.6f, 1, 1};
 }
 
@@ -72,7 +83,8 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
   auto& box = zone.addComponent<engine::BoxCollider>();
   box.setSize(data.size);
   box.setTrigger(true);
-  bool hoop = data.tag == "Checkpoint" || data.tag == "Target" || data.tag == "Destination";
+  bool hoop = hasRule(data.tag, Rule::Checkpoint) || hasRule(data.tag, Rule::Target) ||
+              hasRule(data.tag, Rule::Destination);
   if (hoop) {
     // A ring lies flat; the hoop stands it up across the way.
     SceneObject& ring = zone.createChild("Hoop");
@@ -83,7 +95,7 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
     paint(zone, RenderShape::Kind::Box, data.size, colourOf(data.tag)).wireframe = true;
   }
   zone.createChild("Minimap").addComponent<platform::MinimapItem>();
-  if (data.tag == "Target") {
+  if (hasRule(data.tag, Rule::Target)) {
     SceneObject& burst = zone.createChild("AnimTarget");
     burst.addComponent<engine::ParticleSystem>().setEmissionRate(200);
     burst.setActive(false);
@@ -187,7 +199,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     auto& managers = e.createObject("Managers");
     auto& levelManager = managers.addComponent<game::LevelManager>();
     SceneObject& levelRoot = e.createObject("Levels");
-    for (int m = 0; m <= LevelData::kLastMission; ++m) {
+    for (int m = 0; m < game::MissionData::kLevelCount; ++m) {
       const LevelData* data = nullptr;
       for (const LevelData& l : levels) {
         if (l.mission == m) data = &l;
@@ -197,7 +209,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       if (m == mission) {
         s.level = level;
         s.path = level.getComponent<game::MissionPath>();
-        s.runway = GameWorld::runway(data ? data->runway : "Main");
+        s.runway = GameWorld::runway(data ? data->runway : game::RunwayNames::kMain);
       }
     }
 

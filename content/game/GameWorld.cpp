@@ -13,6 +13,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/render/RenderShape.h"
+#include "game/missions/RunwayNames.h"
+#include "game/missions/TriggerRule.h"
 
 namespace content {
 namespace {
@@ -34,9 +36,9 @@ struct RunwayLayout {
 
 // Lengths are whole multiples of the surface's grid.
 constexpr RunwayLayout kRunways[] = {
-    {"Main", {0, GameWorld::kRunwaySurface, 0}, 0, 1000, 30},
-    {"Old", {-2600, GameWorld::kRunwaySurface, 3400}, 90, 600, 30},
-    {"Carrier", {4200, GameWorld::kCarrierDeck, 1500}, 0, 300, 30},
+    {game::RunwayNames::kMain, {0, GameWorld::kRunwaySurface, 0}, 0, 1000, 30},
+    {game::RunwayNames::kOld, {-2600, GameWorld::kRunwaySurface, 3400}, 90, 600, 30},
+    {game::RunwayNames::kCarrier, {4200, GameWorld::kCarrierDeck, 1500}, 0, 300, 30},
 };
 
 const RunwayLayout& layout(std::string_view name) {
@@ -80,7 +82,7 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
   root.transform().setEulerAngles({0, r.heading, 0});
 
   SceneObject& surface = root.createChild("Surface");
-  surface.setTag("Runway");
+  surface.setTag(std::string(game::TriggerRule::kRunway));
   surface.transform().setLocalPosition({-r.width / 2, 0, -r.length / 2});
   flatField(surface, static_cast<int>(r.width / kRunwayCell),
             static_cast<int>(r.length / kRunwayCell), kRunwayCell, {0.3f, 0.3f, 0.32f, 1});
@@ -89,7 +91,7 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
     paint(root, RenderShape::Kind::Box, {0.8f, 0.02f, 20}, {0.95f, 0.95f, 0.95f, 1}, {0, 0.02f, z});
 
   SceneObject& zone = root.createChild("RunwayZone");
-  zone.setTag("Runway");
+  zone.setTag(std::string(game::TriggerRule::kRunway));
   zone.transform().setLocalPosition({0, kRunwayZoneHeight / 2, 0});
   auto& box = zone.addComponent<engine::BoxCollider>();
   box.setSize({r.width, kRunwayZoneHeight, r.length});
@@ -108,7 +110,7 @@ void buildGround(engine::Engine& engine) {
   // The sea lies a hand's breadth above the grass, so that its surface is what an aircraft
   // meets anywhere over it.
   SceneObject& sea = engine.createObject("Sea");
-  sea.setTag("Water");
+  sea.setTag(std::string(game::TriggerRule::kWater));
   sea.transform().setPosition({1500, 0.05f, -6000});
   flatField(sea, 1, 1, 12000, {0.15f, 0.38f, 0.7f, 1});
 }
@@ -196,7 +198,7 @@ void buildAirportBuildings(engine::Engine& engine) {
 }
 
 void buildCarrier(engine::Engine& engine) {
-  const RunwayLayout& deck = layout("Carrier");
+  const RunwayLayout& deck = layout(game::RunwayNames::kCarrier);
   // The hull stands below the deck's surface, so that only the deck's field is landed on.
   SceneObject& hull = engine.createObject("CarrierHull");
   hull.setTag("Ship");
@@ -216,7 +218,7 @@ void buildCarrier(engine::Engine& engine) {
 // What the missions' stories need to be seen: the rocks round the carrier, the castaway's raft,
 // a wildfire, plantations and the stranded tourist's tent.
 void buildLandmarks(engine::Engine& engine) {
-  const RunwayLayout& deck = layout("Carrier");
+  const RunwayLayout& deck = layout(game::RunwayNames::kCarrier);
   SceneObject& rocks = engine.createObject("CarrierRocks");
   for (int i = 0; i < 10; ++i) {
     float angle = static_cast<float>(i) * 36 * engine::kDegToRad;

@@ -24,7 +24,7 @@ class GameWorld {
   static constexpr float kRunwaySurface = 0.1f;  // height of a land runway above the grass
   static constexpr float kCarrierDeck = 18;      // height of the carrier's deck above the sea
 
-  /// The runway called `name` (one of `LevelData::runwayNames()`): its threshold, far end and
+  /// The runway called `name` (one of `game::RunwayNames::kAll`): its threshold, far end and
   /// width, on its surface. Take-offs run from the threshold towards the end.
   static game::Runway runway(std::string_view name);
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/missions/MissionPath.h"
+#include "game/missions/TriggerRule.h"
 
 namespace content {
 namespace {
@@ -34,7 +35,7 @@ void MissionPilot::onFrame() {
   engine::SceneObject& open = p.Checkpoints[p.index];
   if (!open.activeInHierarchy()) return;
   target_ = p.index;
-  if (open.hasTag("Landing")) {
+  if (open.hasTag(game::TriggerRule::kLanding)) {
     pilot.land(runway);
   } else {
     engine::Vector3 point = open.transform().position();

@@ -20,6 +20,7 @@
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/missions/TriggerRule.h"
 
 namespace content {
 namespace {
@@ -47,14 +48,14 @@ void buildGround(engine::Engine& engine, const FlightRangeLayout& layout) {
   paint(grass, engine::RenderShape::Kind::Plane, {8000, 0, 8000}, {0.35f, 0.6f, 0.3f, 1});
 
   SceneObject& runway = engine.createObject("Runway");
-  runway.setTag("Runway");
+  runway.setTag(std::string(game::TriggerRule::kRunway));
   runway.transform().setPosition(layout.runwayCentre);
   Vector3 surface{layout.runwayWidth, kRunwayThickness, layout.runwayLength};
   runway.addComponent<engine::BoxCollider>().setSize(surface);
   paint(runway, engine::RenderShape::Kind::Box, surface, {0.3f, 0.3f, 0.32f, 1});
   // The zone over the runway where only an aircraft with its gear down may be.
   SceneObject& zone = runway.createChild("RunwayZone");
-  zone.setTag("Runway");
+  zone.setTag(std::string(game::TriggerRule::kRunway));
   zone.transform().setLocalPosition({0, kRunwayZoneHeight / 2, 0});
   auto& zoneBox = zone.addComponent<engine::BoxCollider>();
   zoneBox.setSize({layout.runwayWidth, kRunwayZoneHeight, layout.runwayLength});
@@ -62,7 +63,7 @@ void buildGround(engine::Engine& engine, const FlightRangeLayout& layout) {
   paint(zone, engine::RenderShape::Kind::Box, zoneBox.size(), {1, 1, 1, 0.2f}, true);
 
   SceneObject& water = engine.createObject("Water");
-  water.setTag("Water");
+  water.setTag(std::string(game::TriggerRule::kWater));
   // Its surface lies just above the grass, so that the grass never hides it.
   water.transform().setPosition(layout.waterCentre + Vector3{0, 0.05f - kWaterDepth / 2, 0});
   Vector3 lake{layout.waterSize.x, kWaterDepth, layout.waterSize.z};

@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/missions/TriggerRule.h"
 
 namespace content {
 
@@ -25,9 +26,9 @@ bool RangeRules::gearDown() const {
 
 void RangeRules::judge(const engine::Contact& contact) {
   const engine::SceneObject& other = *contact.other;
-  if (other.hasTag("Water")) {
+  if (other.hasTag(game::TriggerRule::kWater)) {
     crash(contact, true);
-  } else if (other.hasTag("Runway")) {
+  } else if (other.hasTag(game::TriggerRule::kRunway)) {
     if (!gearDown()) crash(contact, false);
   } else {
     crash(contact, false);
@@ -38,7 +39,7 @@ void RangeRules::crash(const engine::Contact& contact, bool sink) {
   if (!crashed_) {
     crashed_ = true;
     cause_ = (sink ? "sank in " : "hit ") + contact.other->path();
-    if (!sink && contact.other->hasTag("Runway")) cause_ += " with the gear up";
+    if (!sink && contact.other->hasTag(game::TriggerRule::kRunway)) cause_ += " with the gear up";
   }
   if (sink)
     aircraft->DrownAircraft();

@@ -26,6 +26,7 @@
 #include "game/frontend/MainMenuGUI.h"
 #include "game/frontend/WelcomeBonusPopup.h"
 #include "game/missions/DisplayMissionSummary.h"
+#include "game/missions/MissionData.h"
 #include "game/services/CrossPromotionManager.h"
 #include "game/services/CustomAds.h"
 #include "game/services/CustomEventManager.h"
@@ -44,7 +45,7 @@ using engine::Button;
 using engine::SceneObject;
 using engine::Vector2;
 
-constexpr int kMissionCount = 16;
+constexpr int kMissionCount = game::MissionData::kMissionCount;
 constexpr int kPageCount = kMissionCount / MenuScene::kMissionsPerPage;
 constexpr int kStars = 5;
 // The rewarded videos the menu asks for, by what they pay.

@@ -15,6 +15,7 @@
 #include "engine/ui/UiRect.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/progress/GameData.h"
 #include "game/services/GoogleAdMobController.h"
 
@@ -25,7 +26,7 @@ namespace {
 constexpr int kTiltScheme = 0;
 constexpr int kButtonScheme = 1;
 constexpr int kJoystickScheme = 2;
-constexpr int kFirstMission = 0;
+constexpr int kFirstMission = MissionData::kFirstMission;
 constexpr int kDoubleRewardPurpose = 2;
 constexpr int kDoubleSpeedPurpose = 7;
 

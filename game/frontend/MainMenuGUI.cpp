@@ -16,7 +16,6 @@
 namespace game {
 namespace {
 
-constexpr int kTutorialMission = 16;
 constexpr double kDailyRewardHours = 24.0;
 
 template <class T>
@@ -85,7 +84,7 @@ void MainMenuGUI::TouchToStartGame() {
   GameData::SetDefaultControls(1);
   GameData::SetDefaultLayout(0);
   GameData::SetDefaultControlType(0);
-  GameData::CurrentMission = kTutorialMission;
+  GameData::CurrentMission = MissionData::kTutorialMission;
   GameData::CurrentAircraft = 0;
   startSequence(LoadAsyncScene("Game"));
 }

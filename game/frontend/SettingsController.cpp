@@ -11,13 +11,13 @@
 #include "engine/ui/Toggle.h"
 #include "game/flight/GUIManager.h"
 #include "game/frontend/SceneChange.h"
+#include "game/missions/MissionData.h"
 #include "game/progress/GameData.h"
 #include "game/services/GoogleAdMobController.h"
 
 namespace game {
 namespace {
 
-constexpr int kTutorialMission = 16;
 constexpr int kBottomBanner = 0;
 constexpr int kButtonControls = 1;
 constexpr int kJoystickControls = 2;
@@ -116,7 +116,7 @@ void SettingsController::OnPlayTutorial() {
   GameData::SetDefaultControls(kButtonControls);
   GameData::SetDefaultLayout(0);
   GameData::SetDefaultControlType(0);
-  GameData::CurrentMission = kTutorialMission;
+  GameData::CurrentMission = MissionData::kTutorialMission;
   GameData::CurrentAircraft = 0;
   startSequence(LoadAsyncScene("Game"));
 }

@@ -19,12 +19,11 @@ void AircraftManager::onStart() {
   engine::SceneObject& aircraft = *mCurrentAircraft;
   aircraft.setActive(true);
 
-  engine::SceneObject& level = LevelManager::Agent->mLevels[GameData::CurrentMission];
-  auto* path = level.getComponent<MissionPath>();
-  if (!path) throw engine::ContentError("level object " + level.path() + " carries no MissionPath");
+  // The level manager may not have started yet: the chosen level is looked up here.
+  MissionPath& path = LevelManager::PathOf(LevelManager::Agent->mLevels[GameData::CurrentMission]);
   // Local values, not world values: the start marker and the aircraft sit under parents that
   // the scene places alike.
-  const engine::Transform& marker = path->InstantiatePosition->transform();
+  const engine::Transform& marker = path.InstantiatePosition->transform();
   aircraft.transform().setLocalPosition(marker.localPosition());
   aircraft.transform().setLocalRotation(marker.localRotation());
 

@@ -1,5 +1,6 @@
 #include "game/missions/CollisionCheck.h"
 
+#include <string>
 #include <string_view>
 
 #include "engine/audio/AudioSource.h"
@@ -13,8 +14,10 @@
 #include "game/missions/AudioManager_Game.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/LevelManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
+#include "game/missions/TriggerRule.h"
 #include "game/progress/GameData.h"
 #include "platform/MinimapItem.h"
 
@@ -22,20 +25,32 @@ namespace game {
 
 namespace {
 
+using Rule = TriggerRule::Rule;
+using Cargo = TriggerRule::Cargo;
+
 constexpr double kPopUpSeconds = 1.5;
 constexpr double kTargetBreakSeconds = 1;
 constexpr double kSprayToCompletionSeconds = 4;
 constexpr float kLandedSpeed = 5;
-// Mission 1 plays its own level sound for every gate instead of the shared target-hit sound.
-constexpr int kGateMission = 1;
+// Water that has sunk the aircraft once; no rule has this tag, so it is an obstacle.
+constexpr std::string_view kSunkWater = "WaterFail";
 
 engine::SceneObject& Touched(const engine::Contact& contact) {
   if (!contact.other) throw engine::ContentError("a contact report without the other party");
   return *contact.other;
 }
 
+// The rule of the touched object's tag; null for an obstacle.
+const TriggerRule* RuleOf(const engine::SceneObject& touched) {
+  return TriggerRule::Find(touched.tag());
+}
+
+bool Is(const TriggerRule* rule, Rule kind) {
+  return rule && rule->rule == kind;
+}
+
 engine::SceneObject& CurrentLevel() {
-  return LevelManager::Agent->mLevels[GameData::CurrentMission];
+  return *LevelManager::Agent->mLevel;
 }
 
 engine::AudioSource& SoundOf(engine::SceneObject& level) {
@@ -60,11 +75,31 @@ AeroplaneController& CollisionCheck::Aircraft() const {
   return *plane;
 }
 
+engine::SceneObject& CollisionCheck::CargoModel(Cargo cargo) const {
+  AeroplaneController& plane = Aircraft();
+  switch (cargo) {
+    case Cargo::Plow:
+      return *plane.mPlow;
+    case Cargo::Magnet:
+      return *plane.mMagnet;
+    case Cargo::Humvee:
+      return *plane.mHumvee;
+    case Cargo::FuelUnit:
+      return *plane.mFuelUnit;
+    case Cargo::Batteries:
+      return *plane.mBatteries;
+    case Cargo::Medicalbox:
+      return *plane.mMedicalbox;
+    case Cargo::Pesticides:
+      return *plane.mPesticides;
+    case Cargo::None:
+      break;
+  }
+  throw engine::ContentError(describe() + ": a trigger rule without its cargo model");
+}
+
 MissionPath& CollisionCheck::Path() {
-  engine::SceneObject& level = CurrentLevel();
-  auto* path = level.getComponent<MissionPath>();
-  if (!path) throw engine::ContentError("level object " + level.path() + " carries no MissionPath");
-  return *path;
+  return LevelManager::Agent->Path();
 }
 
 void CollisionCheck::PlayLevelSound() {
@@ -111,100 +146,102 @@ void CollisionCheck::Drop(engine::SceneObject& cargo, engine::SceneObject& touch
 
 void CollisionCheck::onTriggerEnter(const engine::Contact& contact) {
   engine::SceneObject& touched = Touched(contact);
-  const std::string_view tag = touched.tag();
   AeroplaneController& plane = Aircraft();
-
-  if (tag == "Checkpoint") {
-    touched.setActive(false);
-    RemoveMarker(touched);
-    GUIManager::Agent->checkText->setActive(true);
-    schedule(&CollisionCheck::CheckPoint, kPopUpSeconds);
-    PlayLevelSound();
-    Path().NextCheckpoint();
-  } else if (tag == "Target") {
-    touched.setActive(false);
-    RemoveMarker(touched);
-    GUIManager::Agent->Plus1Text->setActive(true);
-    schedule(&CollisionCheck::Plus1Text, kPopUpSeconds);
-    if (GameData::CurrentMission == kGateMission)
-      SoundOf(LevelManager::Agent->mLevels[kGateMission]).play();
-    else
-      AudioManager_Game::instance->mTargetHit->play();
-    auto* target = touched.getComponent<AnimatedTarget>();
-    if (!target)
-      throw engine::ContentError("target " + touched.path() + " carries no AnimatedTarget");
-    engine::SceneObject& breakAnimation = *target->AnimTarget;
-    breakAnimation.setActive(true);
-    engine().destroy(breakAnimation, kTargetBreakSeconds);
-    // The counter's own total decides completion; without a counting mission the total stays
-    // at -1 and is never reached.
-    if (GUIManager::Agent->MissionCounter.get()) GUIManager::Agent->UpdateMissionCounter();
-    Path().NextCheckpoint();
-  } else if (tag == "Plow") {
-    PickUp(*plane.mPlow, touched);
-  } else if (tag == "Humvee") {
-    PickUp(*plane.mHumvee, touched);
-  } else if (tag == "FuelUnit") {
-    PickUp(*plane.mFuelUnit, touched);
-  } else if (tag == "Battery") {
-    PickUp(*plane.mBatteries, touched);
-  } else if (tag == "Medicalbox") {
-    PickUp(*plane.mMedicalbox, touched);
-  } else if (tag == "MagnetHumvee" || tag == "MagnetFuelUnit" || tag == "MagnetBattery" ||
-             tag == "MagnetMedicalbox") {
-    PickUp(*plane.mMagnet, touched);
-  } else if (tag == "HumveeDrop") {
-    Drop(*plane.mHumvee, touched);
-  } else if (tag == "FuelUnitDrop") {
-    Drop(*plane.mFuelUnit, touched);
-  } else if (tag == "BatteryDrop") {
-    Drop(*plane.mBatteries, touched);
-  } else if (tag == "MedicalboxDrop") {
-    Drop(*plane.mMedicalbox, touched);
-  } else if (tag == "Destination") {
-    touched.setActive(false);
-    PlayLevelSound();
-    RemoveMarker(touched);
-    StopTheClock();
-    ReportCompletion();
-  } else if (tag == "WaterDrop" || tag == "Pesticides") {
-    plane.mPesticides->setActive(true);
-    StopTheClock();
-    touched.setActive(false);
-    // The spray needs time to fall before the mission counts as done.
-    schedule(&CollisionCheck::MissionCompleted, kSprayToCompletionSeconds);
-  } else if (tag == "ReadyToTakeOff") {
-    Path().ReadyToTakeOff();
-  } else if (tag == "ReadyToCruise") {
-    Path().ReadyToCruise();
-  } else if (tag == "Water") {
-    plane.DrownAircraft();
-  } else if (tag == "Runway") {
-    if (CarryingCargo() || !GearDown()) plane.BlastAircraft();
-  } else if (tag == "Landing" || tag == "TutorialCheckpoint") {
-    // Landing is judged while inside the zone; tutorial checkpoints only mark the way.
-  } else {
+  const TriggerRule* rule = RuleOf(touched);
+  if (!rule) {
     plane.BlastAircraft();
+    return;
+  }
+
+  switch (rule->rule) {
+    case Rule::Checkpoint:
+      touched.setActive(false);
+      RemoveMarker(touched);
+      GUIManager::Agent->checkText->setActive(true);
+      schedule(&CollisionCheck::CheckPoint, kPopUpSeconds);
+      PlayLevelSound();
+      Path().NextCheckpoint();
+      break;
+    case Rule::Target: {
+      touched.setActive(false);
+      RemoveMarker(touched);
+      GUIManager::Agent->Plus1Text->setActive(true);
+      schedule(&CollisionCheck::Plus1Text, kPopUpSeconds);
+      // The race gates sound their own level's sound for every gate.
+      if (LevelManager::Agent->mMission == MissionData::kRaceGatesMission)
+        PlayLevelSound();
+      else
+        AudioManager_Game::instance->mTargetHit->play();
+      auto* target = touched.getComponent<AnimatedTarget>();
+      if (!target)
+        throw engine::ContentError("target " + touched.path() + " carries no AnimatedTarget");
+      engine::SceneObject& breakAnimation = *target->AnimTarget;
+      breakAnimation.setActive(true);
+      engine().destroy(breakAnimation, kTargetBreakSeconds);
+      // The counter's own total decides completion; without a counting mission the total stays
+      // at -1 and is never reached.
+      if (GUIManager::Agent->MissionCounter.get()) GUIManager::Agent->UpdateMissionCounter();
+      Path().NextCheckpoint();
+      break;
+    }
+    case Rule::PickUp:
+      PickUp(CargoModel(rule->cargo), touched);
+      break;
+    case Rule::Drop:
+      Drop(CargoModel(rule->cargo), touched);
+      break;
+    case Rule::Destination:
+      touched.setActive(false);
+      PlayLevelSound();
+      RemoveMarker(touched);
+      StopTheClock();
+      ReportCompletion();
+      break;
+    case Rule::Spray:
+      CargoModel(rule->cargo).setActive(true);
+      StopTheClock();
+      touched.setActive(false);
+      // The spray needs time to fall before the mission counts as done.
+      schedule(&CollisionCheck::MissionCompleted, kSprayToCompletionSeconds);
+      break;
+    case Rule::ReadyToTakeOff:
+      Path().ReadyToTakeOff();
+      break;
+    case Rule::ReadyToCruise:
+      Path().ReadyToCruise();
+      break;
+    case Rule::Water:
+      plane.DrownAircraft();
+      break;
+    case Rule::Runway:
+      if (CarryingCargo() || !GearDown()) plane.BlastAircraft();
+      break;
+    case Rule::Landing:
+    case Rule::Marker:
+      // Landing is judged while inside the zone; tutorial checkpoints only mark the way.
+      break;
   }
 }
 
 void CollisionCheck::onTriggerStay(const engine::Contact& contact) {
   engine::SceneObject& touched = Touched(contact);
-  if (touched.hasTag("Landing")) {
+  const TriggerRule* rule = RuleOf(touched);
+  if (Is(rule, Rule::Landing)) {
     if (AeroplaneController::Agent->ForwardSpeed() <= kLandedSpeed) {
       touched.setActive(false);
       ReportCompletion();
     }
-  } else if (touched.hasTag("Runway")) {
+  } else if (Is(rule, Rule::Runway)) {
     if (CarryingCargo() || !GearDown()) Aircraft().BlastAircraft();
   }
 }
 
 void CollisionCheck::onCollisionBegin(const engine::Contact& contact) {
   engine::SceneObject& touched = Touched(contact);
-  if (touched.hasTag("Water")) {
+  const TriggerRule* rule = RuleOf(touched);
+  if (Is(rule, Rule::Water)) {
     Aircraft().DrownAircraft();
-  } else if (touched.hasTag("Runway") && GearDown()) {
+  } else if (Is(rule, Rule::Runway) && GearDown()) {
     // A landing on the wheels.
   } else {
     Aircraft().BlastAircraft();
@@ -213,11 +250,12 @@ void CollisionCheck::onCollisionBegin(const engine::Contact& contact) {
 
 void CollisionCheck::onCollisionContinue(const engine::Contact& contact) {
   engine::SceneObject& touched = Touched(contact);
-  if (touched.hasTag("Water")) {
+  const TriggerRule* rule = RuleOf(touched);
+  if (Is(rule, Rule::Water)) {
     Aircraft().DrownAircraft();
     // Sinking is reported once through the water; from now on it is an obstacle like any other.
-    touched.setTag("WaterFail");
-  } else if (touched.hasTag("Runway") && GearDown()) {
+    touched.setTag(std::string(kSunkWater));
+  } else if (Is(rule, Rule::Runway) && GearDown()) {
     // Rolling on the runway.
   } else {
     Aircraft().BlastAircraft();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "game/missions/TriggerRule.h"
 
 namespace engine {
 class SceneObject;
@@ -13,9 +14,10 @@ class MissionPath;
 
 /// The rule book of a mission, on every aircraft beside its flight model. From the tag of the
 /// trigger or solid object the aircraft touches it passes checkpoints and targets, picks up and
-/// drops cargo, lands, completes the mission or crashes the aircraft. Anything whose tag has no
-/// rule is an obstacle. It keeps no state; rules fire on every contact report, also after the
-/// mission has ended, and the mission flow decides which reports count.
+/// drops cargo, lands, completes the mission or crashes the aircraft, by the row of its tag in
+/// `TriggerRule`'s table. Anything whose tag has no row is an obstacle. It keeps no state; rules
+/// fire on every contact report, also after the mission has ended, and the mission flow decides
+/// which reports count.
 class CollisionCheck : public engine::Component {
  public:
   void onTriggerEnter(const engine::Contact& contact) override;
@@ -41,6 +43,7 @@ class CollisionCheck : public engine::Component {
 
  private:
   AeroplaneController& Aircraft() const;
+  engine::SceneObject& CargoModel(TriggerRule::Cargo cargo) const;
   static MissionPath& Path();
   static void PlayLevelSound();
   static void RemoveMarker(engine::SceneObject& touched);

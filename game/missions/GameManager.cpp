@@ -37,7 +37,6 @@ constexpr double kTutorialOutcomeDelay = 3;
 constexpr double kOfferDelay = 1;
 constexpr int kBannerBottom = 0;
 constexpr int kBannerTop = 1;
-constexpr int kLastMission = 15;
 
 std::string missionNumber(int mission) {
   return fmt::format("Mission {:02}", mission + 1);
@@ -77,7 +76,7 @@ void GameManager::onCreate() {
 void GameManager::onStart() {
   CurrentLevelIndex = GameData::CurrentMission;
   LevelFinishedCounter = GameData::GetLevelFailedCount(CurrentLevelIndex);
-  if (!Preferences::ShowInterstitial() && GameData::CurrentMission >= 2)
+  if (!Preferences::ShowInterstitial() && CurrentLevelIndex >= 2)
     Preferences::SetShowInterstitial(true);
   engine::time().setTimeScale(1);
 }
@@ -95,7 +94,7 @@ void GameManager::MissionCompleted() {
   if (MissionFailedGUI->activeInHierarchy() || outcome_ == Outcome::Failed) return;
   outcome_ = Outcome::Completed;
   GoogleAdMobController::instance->RequestBannerAd(kBannerTop);
-  if (GameData::CurrentMission == kTutorialMission) {
+  if (CurrentLevelIndex == MissionData::kTutorialMission) {
     Audio_MissionCompleted->play();
     TutorialMissionCompleted->setActive(true);
     Preferences::SetTutorialLevel(1);
@@ -117,14 +116,14 @@ void GameManager::MissionFailed() {
   if (MissionCompletedGUI->activeInHierarchy() || outcome_ != Outcome::Flying) return;
   outcome_ = Outcome::Failed;
   GoogleAdMobController::instance->RequestBannerAd(kBannerTop);
-  if (GameData::CurrentMission == kTutorialMission) {
+  if (CurrentLevelIndex == MissionData::kTutorialMission) {
     TutorialMissionFailed->setActive(true);
     Preferences::SetNewTutorialFailedCount(1);
     schedule(&GameManager::TutorialFailed, kTutorialOutcomeDelay);
     return;
   }
   ++LevelFinishedCounter;
-  GameData::SetLevelFailedCount(GameData::CurrentMission, LevelFinishedCounter);
+  GameData::SetLevelFailedCount(CurrentLevelIndex, LevelFinishedCounter);
   schedule(&GameManager::ShowMissionFailedGUI, kPanelDelay);
 }
 
@@ -132,8 +131,8 @@ void GameManager::MissionFailed() {
 // Result panels.
 
 void GameManager::ShowMissionCompletedGUI() {
-  const int m = GameData::CurrentMission;
-  if (m >= kLastMission) NextLevel_Button->setActive(false);
+  const int m = CurrentLevelIndex;
+  if (m >= MissionData::kLastMission) NextLevel_Button->setActive(false);
   if (MissionCompletedGUI->activeSelf()) return;
   // The outcome is one change of the save: the counters, the pay and the unlock together.
   engine::PreferenceStore::Batch outcome;
@@ -197,8 +196,8 @@ void GameManager::Add2x() {
   // a flight's reward is doubled once.
   if (doubleRewardPaid_) return;
   doubleRewardPaid_ = true;
-  const int reward = engine::checkedAt(MissionData::MissionReward, GameData::CurrentMission, this,
-                                       "MissionReward");
+  const int reward =
+      engine::checkedAt(MissionData::MissionReward, CurrentLevelIndex, this, "MissionReward");
   if (MissionData::BonusClaimed) {
     const int bonus = Bonus(reward);
     const int shown = reward + 2 * bonus;
@@ -211,7 +210,7 @@ void GameManager::Add2x() {
 }
 
 void GameManager::ShowMissionFailedGUI() {
-  const int m = GameData::CurrentMission;
+  const int m = CurrentLevelIndex;
   if (MissionFailedGUI->activeSelf()) return;
   SkipLevel_Button->setActive(LevelFinishedCounter >= 2 &&
                               GameData::GetMissionUnlocked(m + 1) == 0);
@@ -251,7 +250,7 @@ void GameManager::TutorialFailed() {
 void GameManager::PauseGame() {
   GoogleAdMobController::instance->RequestBannerAd(kBannerBottom);
   MinimapGUI->setActive(false);
-  if (GameData::CurrentMission == kTutorialMission) {
+  if (CurrentLevelIndex == MissionData::kTutorialMission) {
     TutorialHandler2::Agent->InstructionHeader->setActive(false);
     TutorialHandler2::Agent->DisableAllControlTips();
   }
@@ -267,7 +266,7 @@ void GameManager::ResumeGame() {
   GoogleAdMobController::instance->DestroyBannerAd();
   BG->setActive(false);
   MinimapGUI->setActive(true);
-  if (GameData::CurrentMission == kTutorialMission)
+  if (CurrentLevelIndex == MissionData::kTutorialMission)
     TutorialHandler2::Agent->InstructionHeader->setActive(true);
   engine::time().setTimeScale(1);
   engine::audio().setPaused(false);
@@ -305,7 +304,7 @@ void GameManager::OnMission() {
 void GameManager::onSkipLevel() {
   engine::PreferenceStore::Batch skip;
   Preferences::SetLevelCompleteCounter(Preferences::LevelCompleteCounter() + 1);
-  GameData::SetMissionUnlocked(GameData::CurrentMission + 1);
+  GameData::SetMissionUnlocked(CurrentLevelIndex + 1);
   if (auto* button = SkipLevel_Button->getComponent<engine::Button>())
     button->setInteractable(false);
   else

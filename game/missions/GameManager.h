@@ -29,9 +29,6 @@ class GameManager : public engine::Component {
   /// The manager created last; empty once it is destroyed.
   static inline engine::Ref<GameManager> Agent{nullptr, "GameManager.Agent"};
 
-  /// The mission index of the tutorial flight.
-  static constexpr int kTutorialMission = 16;
-
   engine::Ref<engine::SceneObject> GameHUD{this, "GameHUD"};
   /// One picture per mission index, for the result panels.
   std::vector<engine::Sprite> mLevels;
@@ -73,7 +70,8 @@ class GameManager : public engine::Component {
   /// The skip-mission offer on the failure panel; the object carries a button.
   engine::Ref<engine::SceneObject> SkipLevel_Button{this, "SkipLevel_Button"};
   engine::Ref<engine::SceneObject> NextLevel_Button{this, "NextLevel_Button"};
-  /// The mission this scene was started with.
+  /// The mission this scene was started with. The flow reads it, not `GameData::CurrentMission`,
+  /// so that choosing the next mission changes nothing in the scene that is being left.
   int CurrentLevelIndex = 0;
   /// Failed attempts at this mission so far, earlier runs included.
   int LevelFinishedCounter = 0;

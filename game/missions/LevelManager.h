@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/missions/MissionPath.h"
 
 namespace engine {
 class SceneObject;
@@ -21,11 +22,24 @@ class LevelManager : public engine::Component {
   /// carries a `MissionPath` and an audio source, the level's sound.
   engine::RefList<engine::SceneObject> mLevels{this, "mLevels"};
 
+  /// The level in flight, published once as the scene starts: the mission
+  /// `GameData::CurrentMission` named then (-1 before), its level object and that level's path.
+  /// The collision rules read it on every contact.
+  int mMission = -1;
+  engine::Ref<engine::SceneObject> mLevel{this, "mLevel"};
+  /// Empty when the level carries no path; `Path()` then says so.
+  engine::Ref<MissionPath> mPath{this, "mPath"};
+
   /// Publishes this manager in `Agent`.
   void onCreate() override;
-  /// Switches on the chosen level, sends "level_start" with "level_index" = mission + 1, and
-  /// starts the HUD's target counter at 0/5 in the counting missions (1, 2 and 5).
+  /// Publishes the level in flight, switches it on, sends "level_start" with "level_index" =
+  /// mission + 1, and starts the HUD's target counter at 0/5 in the counting missions.
   void onStart() override;
+
+  /// The path of the level in flight; a content error when that level carries none.
+  MissionPath& Path() const;
+  /// The path on `level`; a content error when it carries none.
+  static MissionPath& PathOf(engine::SceneObject& level);
 };
 
 }  // namespace game

@@ -27,6 +27,7 @@
 #include "game/flight/GUIManager.h"
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
@@ -181,7 +182,7 @@ TEST_F(GameSceneFixture, ThePilotFliesTheRaceGatesToTheCompletionPanel) {
 
 TEST_F(GameSceneFixture, TheTutorialFlightEndsAtTheMissionList) {
   t.engine.registerScene("Menu", [](engine::Engine&) {});
-  load(game::GameManager::kTutorialMission, true);
+  load(game::MissionData::kTutorialMission, true);
   engine::SceneObject* done = t.engine.find("Canvas/TutorialMissionCompleted");
   ASSERT_NE(done, nullptr);
   for (int second = 0; second < 300 && !done->activeSelf(); ++second)

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/LevelData.h"
+#include "content/game/GameWorld.h"
+#include "game/missions/RunwayNames.h"
+#include "game/missions/TriggerRule.h"
 
 namespace {
 
@@ -133,6 +138,42 @@ TEST(LevelData, NamesTheFileTheEntryAndTheFieldOfEachFault) {
     EXPECT_FALSE(load.ok()) << c.what;
     EXPECT_TRUE(load.levels.empty()) << c.what;
     EXPECT_EQ(load.error.substr(0, c.error.size()), c.error) << c.what << ": " << load.error;
+  }
+}
+
+TEST(LevelData, AcceptsExactlyTheTagsTheMissionRulesGiveLevels) {
+  // Checkpoints and zones are checked against the collision rules' own table: every level tag
+  // of it loads, the world's own tags and anything without a row are refused.
+  std::vector<std::string> tags;
+  for (const game::TriggerRule& row : game::TriggerRule::All())
+    tags.emplace_back(row.tag);
+  tags.insert(tags.end(), {"Obstacle", "checkpoint", "WaterFail"});
+  for (const std::string& tag : tags) {
+    SCOPED_TRACE(tag);
+    const game::TriggerRule* row = game::TriggerRule::Find(tag);
+    bool levelTag = row && row->inLevels;
+    json checkpoint = validFile();
+    checkpoint["levels"][0]["checkpoints"][0]["tag"] = tag;
+    json zone = validFile();
+    zone["levels"][0]["zones"][0]["tag"] = tag;
+    for (const json& file : {checkpoint, zone}) {
+      LevelData::Load load = parsed(file);
+      EXPECT_EQ(load.ok(), levelTag) << load.error;
+      if (!levelTag) {
+        EXPECT_NE(load.error.find("unknown tag"), std::string::npos) << load.error;
+      }
+    }
+  }
+}
+
+TEST(LevelData, EveryRunwayALevelMayStartOnLiesInTheWorld) {
+  for (std::string_view name : game::RunwayNames::kAll) {
+    SCOPED_TRACE(std::string(name));
+    json file = validFile();
+    file["levels"][0]["start"]["runway"] = name;
+    EXPECT_TRUE(parsed(file).ok());
+    game::Runway runway = content::GameWorld::runway(name);
+    EXPECT_GT(engine::distance(runway.threshold, runway.end), 0);
   }
 }
 

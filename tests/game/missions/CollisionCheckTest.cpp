@@ -10,6 +10,7 @@
 #include "game/missions/AnimatedTarget.h"
 #include "game/missions/CollisionCheck.h"
 #include "game/missions/LevelTestScene.h"
+#include "game/missions/TriggerRule.h"
 #include "game/progress/GameData.h"
 #include "support/heap/HeapCounter.h"
 
@@ -293,6 +294,30 @@ TEST_F(CollisionCheckTest, ZonesWithoutARuleOnEntryLeaveTheAircraftAlone) {
     EXPECT_TRUE(zone.activeSelf());
     EXPECT_FALSE(MarkerRemoved(zone));
     EXPECT_EQ(failures() + completions(), 0);
+  }
+}
+
+TEST_F(CollisionCheckTest, EveryTriggerALevelMayLayOutHasARuleThatSparesTheAircraft) {
+  // The level file accepts exactly the table's level tags, so none of them may fall through
+  // to the obstacle rule; the completing ones report completion, on entry or while inside.
+  for (const game::TriggerRule& row : game::TriggerRule::All()) {
+    if (!row.inLevels) continue;
+    SCOPED_TRACE(std::string(row.tag));
+    fly(3);
+    SceneObject& zone = touch(std::string(row.tag));
+    SceneObject& breakAnimation = zone.createChild("Break");
+    breakAnimation.setActive(false);
+    zone.addComponent<game::AnimatedTarget>().AnimTarget = breakAnimation;
+    flyAt(0);
+
+    rules().onTriggerEnter(with(zone));
+    rules().onTriggerStay(with(zone));
+    scene.t.runFor(4.5);  // past the spray's fall
+    EXPECT_FALSE(blasted());
+    EXPECT_FALSE(drowned());
+    EXPECT_EQ(failures(), 0);
+    EXPECT_EQ(completions() > 0, row.completes);
+    EXPECT_EQ(scene.errors(), std::vector<std::string>{});
   }
 }
 

@@ -99,7 +99,7 @@ struct FlightResultScene {
   }
 
   /// Per level: its checkpoints in flying order, the last one the destination.
-  static constexpr int kLevelCount = game::GameManager::kTutorialMission + 1;
+  static constexpr int kLevelCount = game::MissionData::kLevelCount;
   std::vector<std::vector<engine::SceneObject*>> checkpoints;
   engine::SceneObject* Checkpoint(int index) {
     return checkpoints.at(static_cast<size_t>(game::GameData::CurrentMission))
@@ -223,7 +223,7 @@ struct FlightResultScene {
     manager = &canvas.addComponent<game::GameManager>();
     auto& m = *manager;
     m.GameHUD = hud->gameHud;
-    for (int i = 0; i <= game::GameManager::kTutorialMission; ++i)
+    for (int i = 0; i <= game::MissionData::kTutorialMission; ++i)
       m.mLevels.push_back({fmt::format("Level{:02}", i + 1)});
     tutorialCompleted = &Panel(e, "TutorialMissionCompleted");
     m.TutorialMissionCompleted = tutorialCompleted;

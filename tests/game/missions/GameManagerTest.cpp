@@ -338,7 +338,7 @@ TEST(GameManager, AReportAfterTheOtherPanelShowsIsIgnored) {
 
 TEST(GameManager, TheTutorialFlightEndsInTheMissionListOrFliesAgain) {
   {
-    FlightResultScene s(GameManager::kTutorialMission);
+    FlightResultScene s(MissionData::kTutorialMission);
     s.manager->MissionCompleted();
     EXPECT_TRUE(s.tutorialCompleted->activeSelf());
     EXPECT_EQ(s.completedSound->playCount(), 1);
@@ -351,7 +351,7 @@ TEST(GameManager, TheTutorialFlightEndsInTheMissionListOrFliesAgain) {
     EXPECT_TRUE(Preferences::MissionsScreen());
   }
   {
-    FlightResultScene s(GameManager::kTutorialMission);
+    FlightResultScene s(MissionData::kTutorialMission);
     GameData::SetDefaultControls(2);
     GameData::SetDefaultLayout(1);
     GameData::SetDefaultControlType(1);
@@ -363,12 +363,12 @@ TEST(GameManager, TheTutorialFlightEndsInTheMissionListOrFliesAgain) {
     EXPECT_EQ(GameData::GetDefaultControls(), 1);
     EXPECT_EQ(GameData::GetDefaultLayout(), 0);
     EXPECT_EQ(GameData::GetDefaultControlType(), 0);
-    EXPECT_EQ(GameData::GetLevelFailedCount(GameManager::kTutorialMission), 0);
+    EXPECT_EQ(GameData::GetLevelFailedCount(MissionData::kTutorialMission), 0);
     const int loads = s.loads;
     s.Run(0.3);
     EXPECT_EQ(s.SceneName(), "Game");
     EXPECT_EQ(s.loads, loads + 1);
-    EXPECT_EQ(GameData::CurrentMission, GameManager::kTutorialMission);
+    EXPECT_EQ(GameData::CurrentMission, MissionData::kTutorialMission);
     EXPECT_EQ(s.Errors(), std::vector<std::string>{});
   }
 }

@@ -22,6 +22,7 @@
 #include "game/missions/AudioManager_Game.h"
 #include "game/missions/CollisionCheck.h"
 #include "game/missions/LevelManager.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
@@ -32,7 +33,7 @@
 
 namespace missions_test {
 
-inline constexpr int kMissionCount = 17;  // 0-15 and the tutorial flight
+inline constexpr int kMissionCount = game::MissionData::kLevelCount;
 inline constexpr int kAircraftCount = 3;
 inline constexpr int kCheckpointCount = 3;
 

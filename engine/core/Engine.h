@@ -87,6 +87,13 @@ class Engine {
   void destroy(Component& component, double delaySeconds = 0);
   /// The root objects in creation order (survivors first after a scene load).
   std::vector<SceneObject*> roots() const;
+  /// Calls `visit(SceneObject&)` on each of `roots()` in order, without making the list: for
+  /// walks done every frame.
+  template <class Visit>
+  void forEachRoot(Visit&& visit) const {
+    for (const auto& r : roots_)
+      if (!r->dying_) visit(*r);
+  }
   /// The object at the slash-separated path from a root ("Canvas/HUD/Speed"), active or not.
   SceneObject* find(std::string_view path) const;
   /// The first active object with the tag, or null.

@@ -69,8 +69,7 @@ void UiCanvas::collectGraphics(std::vector<UiGraphic*>& out) const {
 
 void UiCanvas::collectCanvases(const Engine& engine, std::vector<UiCanvas*>& out) {
   size_t first = out.size();
-  for (SceneObject* root : engine.roots())
-    collectCanvasesBelow(*root, out);
+  engine.forEachRoot([&out](const SceneObject& root) { collectCanvasesBelow(root, out); });
   // A stable insertion sort: a scene has a handful of canvases, and equal orders keep their
   // hierarchy order.
   for (size_t i = first + 1; i < out.size(); ++i) {

@@ -27,27 +27,31 @@ using game::SettingsController;
 constexpr int kBackPurpose = 6;
 constexpr int kLevelSelectPurpose = 7;
 
-// A setting's name on the left of its control.
-void caption(SceneObject& panelObject, const std::string& name, Vector2 anchor,
+// A setting's name on the left of its control (`width` wide), right-aligned against it.
+void caption(SceneObject& panelObject, const std::string& name, Vector2 anchor, float width,
              const std::string& text) {
-  label(panelObject, name + "Caption", {anchor.x - 0.15f, anchor.y}, text);
+  engine::Text& t = label(panelObject, name + "Caption", anchor, {300, 70}, text);
+  pin(t.object(), {1, 0.5f}, {-width / 2 - 24, 0});
+  t.setAlignment(engine::UiAlignment::Right);
 }
 
 engine::Toggle& toggle(SceneObject& panelObject, const std::string& name, Vector2 anchor,
                        const std::string& text) {
-  caption(panelObject, name, anchor, text);
+  caption(panelObject, name, anchor, 300, text);
+  // Its left edge lines up with the lists' in the same column.
   SceneObject& object = widget(panelObject, name, anchor, {140, 70});
-  object.addComponent<engine::Image>(engine::Sprite{"Toggle"});
+  pin(object, {0, 0.5f}, {-150, 0});
+  object.addComponent<engine::Image>(engine::Sprite{"Toggle"}).setColor(style::kButton);
   return object.addComponent<engine::Toggle>();
 }
 
 engine::Dropdown& list(SceneObject& panelObject, const std::string& name, Vector2 anchor,
                        const std::string& text, std::vector<std::string> options) {
-  caption(panelObject, name, anchor, text);
+  caption(panelObject, name, anchor, 300, text);
   SceneObject& object = widget(panelObject, name, anchor, {300, 80});
-  object.addComponent<engine::Image>(engine::Sprite{"Dropdown"});
+  object.addComponent<engine::Image>(engine::Sprite{"Dropdown"}).setColor(style::kButton);
   auto& dropdown = object.addComponent<engine::Dropdown>(std::move(options));
-  dropdown.captionText = label(object, "Label", Vector2::half());
+  dropdown.captionText = fillLabel(object, "Label", {});
   return dropdown;
 }
 
@@ -76,26 +80,38 @@ SettingsScreen SettingsScreen::build(SceneObject& canvas, const Options& options
   // Opaque and a touch target: nothing behind the screen takes a touch meant for it.
   screen.addComponent<engine::Image>(engine::Sprite{"SettingsPanel"})
       .setColor({0.12f, 0.16f, 0.24f, 1});
-  widget(screen, "Title", {0.5f, 0.92f}, {600, 80}).addComponent<engine::Text>("SETTINGS");
+  SceneObject& title =
+      label(screen, "Title", kTop, {800, 110}, "SETTINGS", style::kTitleSize).object();
+  pin(title, kTop, {0, -style::kMargin});
 
-  auto& music = toggle(screen, "Sound", {0.35f, 0.76f}, "SOUND");
-  auto& vibration = toggle(screen, "Vibration", {0.35f, 0.64f}, "VIBRATION");
+  // Two columns of settings, each a caption and its control, a row apart.
+  constexpr float kRow = 0.13f;
+  auto left = [](int row) { return Vector2{0.38f, 0.72f - kRow * static_cast<float>(row)}; };
+  auto right = [](int row) { return Vector2{0.8f, 0.72f - kRow * static_cast<float>(row)}; };
+  auto& music = toggle(screen, "Sound", left(0), "SOUND");
+  auto& vibration = toggle(screen, "Vibration", left(1), "VIBRATION");
   // Index order is what the store keeps and the HUD reads.
-  auto& units = list(screen, "Units", {0.35f, 0.52f}, "SPEED UNIT", {"KM/H", "MPH", "KNOTS"});
-  auto& quality = list(screen, "Quality", {0.35f, 0.40f}, "GRAPHICS", {"HIGH", "MEDIUM", "LOW"});
-  auto& controls = list(screen, "Controls", {0.8f, 0.76f}, "CONTROLS", {"BUTTONS", "JOYSTICK"});
-  auto& layout = list(screen, "Layout", {0.8f, 0.64f}, "LAYOUT", {"LEFT", "RIGHT"});
-  auto& controlType =
-      list(screen, "ControlType", {0.8f, 0.52f}, "CONTROL TYPE", {"TYPE 1", "TYPE 2"});
+  auto& units = list(screen, "Units", left(2), "SPEED UNIT", {"KM/H", "MPH", "KNOTS"});
+  auto& quality = list(screen, "Quality", left(3), "GRAPHICS", {"HIGH", "MEDIUM", "LOW"});
+  auto& controls = list(screen, "Controls", right(0), "CONTROLS", {"BUTTONS", "JOYSTICK"});
+  auto& layout = list(screen, "Layout", right(1), "LAYOUT", {"LEFT", "RIGHT"});
+  auto& controlType = list(screen, "ControlType", right(2), "TYPE", {"TYPE 1", "TYPE 2"});
 
-  auto& back = button(screen, "BackButton", {0.08f, 0.92f}, "BACK");
-  auto& playTutorial = button(screen, "PlayTutorialButton", {0.2f, 0.15f}, "PLAY TUTORIAL");
-  auto& reset = button(screen, "ResetButton", {0.4f, 0.15f}, "RESET GAME");
-  auto& rate = button(screen, "RateButton", {0.6f, 0.15f}, "RATE US");
-  auto& moreGames = button(screen, "MoreGamesButton", {0.8f, 0.15f}, "MORE GAMES");
-  engine::Button* levelSelect =
-      options.playMissionPanel ? &button(screen, "LevelSelectButton", {0.92f, 0.92f}, "MISSIONS")
-                               : nullptr;
+  auto& back = button(screen, "BackButton", kTopLeft, "BACK");
+  pin(back.object(), kTopLeft, {style::kMargin, -style::kMargin});
+  // The screen's actions along its foot.
+  auto action = [&screen](const char* name, float x, const char* text) -> engine::Button& {
+    return button(screen, name, {x, 0.12f}, text, {300, 100});
+  };
+  auto& playTutorial = action("PlayTutorialButton", 0.2f, "PLAY TUTORIAL");
+  auto& reset = action("ResetButton", 0.4f, "RESET GAME");
+  auto& rate = action("RateButton", 0.6f, "RATE US");
+  auto& moreGames = action("MoreGamesButton", 0.8f, "MORE GAMES");
+  engine::Button* levelSelect = nullptr;
+  if (options.playMissionPanel) {
+    levelSelect = &button(screen, "LevelSelectButton", kTopRight, "MISSIONS");
+    pin(levelSelect->object(), kTopRight, {-style::kMargin, -160});
+  }
 
   // Added last, on the switched-off panel: it is created at the panel's first showing, with
   // every control already in place.

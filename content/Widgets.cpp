@@ -1,5 +1,8 @@
 #include "content/Widgets.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +14,26 @@ namespace content {
 using engine::SceneObject;
 using engine::Vector2;
 
+float textWidth(std::string_view text, float fontSize) {
+  float ems = 0;
+  for (char c : text) {
+    if (c == ' ')
+      ems += 0.33f;
+    else if (c == 'I' || c == 'i' || c == 'l' || c == '!' || c == '.' || c == ',' || c == ':' ||
+             c == '\'')
+      ems += 0.34f;
+    else if (c == 'M' || c == 'W' || c == 'm' || c == 'w' || c == '%')
+      ems += 1.f;
+    else if (c >= 'a' && c <= 'z')
+      ems += 0.64f;
+    else if ((static_cast<unsigned char>(c) & 0xc0) == 0x80)
+      continue;  // the rest of a longer character
+    else
+      ems += 0.78f;
+  }
+  return ems * fontSize;
+}
+
 SceneObject& widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size,
                     bool active) {
   SceneObject& object = parent.createChild(name);
@@ -20,18 +43,63 @@ SceneObject& widget(SceneObject& parent, const std::string& name, Vector2 anchor
   return object;
 }
 
+SceneObject& pin(SceneObject& object, Vector2 pivot, Vector2 offset) {
+  auto* rect = object.getComponent<engine::UiRect>();
+  rect->setPivot(pivot);
+  rect->setPosition(offset);
+  return object;
+}
+
+SceneObject& pinned(SceneObject& parent, const std::string& name, Vector2 edge, Vector2 offset,
+                    Vector2 size, bool active) {
+  return pin(widget(parent, name, edge, size, active), edge, offset);
+}
+
+namespace {
+engine::Text& styled(engine::Text& text, int fontSize) {
+  text.setFontSize(fontSize);
+  text.setColor(style::kText);
+  text.setAlignment(engine::UiAlignment::Center);
+  return text;
+}
+}  // namespace
+
 engine::Text& label(SceneObject& parent, const std::string& name, Vector2 anchor,
                     std::string text) {
-  return widget(parent, name, anchor, {400, 60}).addComponent<engine::Text>(std::move(text));
+  return label(parent, name, anchor, {400, 60}, std::move(text));
+}
+
+engine::Text& label(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size,
+                    std::string text, int fontSize) {
+  return styled(widget(parent, name, anchor, size).addComponent<engine::Text>(std::move(text)),
+                fontSize);
+}
+
+engine::Text& fillLabel(SceneObject& parent, const std::string& name, std::string text,
+                        int fontSize) {
+  SceneObject& object = parent.createChild(name);
+  object.addComponent<engine::UiRect>().fillParent();
+  return styled(object.addComponent<engine::Text>(std::move(text)), fontSize);
 }
 
 engine::Button& button(SceneObject& parent, const std::string& name, Vector2 anchor,
-                       const std::string& caption) {
-  SceneObject& object = widget(parent, name, anchor, {260, 110});
-  object.addComponent<engine::Image>(engine::Sprite{"Button"});
+                       const std::string& caption, Vector2 minSize) {
+  Vector2 size{
+      std::max(minSize.x, textWidth(caption, style::kBodySize) + 2 * style::kButtonPadding),
+      minSize.y};
+  SceneObject& object = widget(parent, name, anchor, size);
+  object.addComponent<engine::Image>(engine::Sprite{"Button"}).setColor(style::kButton);
   auto& b = object.addComponent<engine::Button>();
-  label(object, "Label", Vector2::half(), caption);
+  fillLabel(object, "Label", caption);
   return b;
+}
+
+SceneObject& plate(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size) {
+  SceneObject& object = widget(parent, name, anchor, size);
+  auto& image = object.addComponent<engine::Image>();
+  image.setColor(style::kPlate);
+  image.setRaycastTarget(false);  // a touch on it goes to the camera's drag area beneath
+  return object;
 }
 
 SceneObject& panel(SceneObject& parent, const std::string& name) {

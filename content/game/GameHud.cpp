@@ -31,11 +31,18 @@ namespace {
 using engine::SceneObject;
 using engine::Vector2;
 
+constexpr float kMargin = style::kMargin;
+
 void buildCockpit(SceneObject& canvas, GameHud& out) {
   SceneObject& root = canvas.createChild("HUD");
-  SceneObject& gameHud = widget(root, "GameHUD", Vector2::half(), {1920, 1080});
-  // Behind every control: the part of the screen a drag swings the camera from.
-  SceneObject& touch = widget(gameHud, "TouchUI", {0.5f, 0.55f}, {1100, 700}, false);
+  root.addComponent<engine::UiRect>().fillParent();
+  SceneObject& gameHud = widget(root, "GameHUD", Vector2::half(), {});
+  gameHud.getComponent<engine::UiRect>()->fillParent();
+  // Behind every control: the part of the screen a drag swings the camera from, between the
+  // control groups at the bottom and the readouts at the top.
+  SceneObject& touch = widget(gameHud, "TouchUI", Vector2::half(), {}, false);
+  touch.getComponent<engine::UiRect>()->setSettings(
+      {.anchorMin = {0.2f, 0.4f}, .anchorMax = {0.8f, 0.8f}, .size = {}});
   touch.addComponent<engine::Image>().setColor({1, 1, 1, 0});
   out.touchArea = touch;
   // The HUD component comes last, switched on with its root, so that its first enable finds
@@ -44,25 +51,25 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   auto& hud = root.addComponent<game::GUIManager>();
   hud.GameHUD = gameHud;
 
-  SceneObject& hand = widget(gameHud, "ThrottleHand", {0.88f, 0.3f}, {120, 120}, false);
-  hand.addComponent<engine::Image>(engine::Sprite{"Hand"});
-  auto& handAnim = hand.addComponent<engine::Tween>();
-  handAnim.settings = {
-      .property = engine::TweenProperty::LocalScale, .to = {1.2f, 1.2f, 1}, .duration = 0.5f};
-  hud.ThrottleHandImage = hand;
-  hud.TakeOffHandAnim = handAnim;
+  // The control groups of each scheme and layout; the HUD shows the saved one. The right-hand
+  // ones leave the screen's right edge to the throttle.
+  constexpr Vector2 kGroup{440, 340};
+  constexpr Vector2 kLeftGroup{kMargin, kMargin};
+  constexpr Vector2 kRightGroup{-kMargin - 150, kMargin};
+  hud.GyroHUD = pinned(gameHud, "GyroHUD", kBottomLeft, kLeftGroup, kGroup, false);
+  hud.ButtonsLeftHUD = pinned(gameHud, "ButtonsLeftHUD", kBottomLeft, kLeftGroup, kGroup, false);
+  hud.ButtonsRightHUD =
+      pinned(gameHud, "ButtonsRightHUD", kBottomRight, kRightGroup, kGroup, false);
+  hud.JoystickLeftHUD = pinned(gameHud, "JoystickLeftHUD", kBottomLeft, kLeftGroup, kGroup, false);
+  hud.JoystickRightHUD =
+      pinned(gameHud, "JoystickRightHUD", kBottomRight, kRightGroup, kGroup, false);
 
-  // The control groups of each scheme and layout; the HUD shows the saved one.
-  hud.GyroHUD = widget(gameHud, "GyroHUD", {0.15f, 0.2f}, {300, 300}, false);
-  hud.ButtonsLeftHUD = widget(gameHud, "ButtonsLeftHUD", {0.15f, 0.2f}, {400, 300}, false);
-  hud.ButtonsRightHUD = widget(gameHud, "ButtonsRightHUD", {0.85f, 0.2f}, {400, 300}, false);
-  hud.JoystickLeftHUD = widget(gameHud, "JoystickLeftHUD", {0.15f, 0.2f}, {300, 300}, false);
-  hud.JoystickRightHUD = widget(gameHud, "JoystickRightHUD", {0.85f, 0.2f}, {300, 300}, false);
-
-  SceneObject& throttle = widget(gameHud, "ThrottleSlider", {0.93f, 0.4f}, {80, 420});
+  // The throttle along the right edge, full power at the top.
+  SceneObject& throttle =
+      pinned(gameHud, "ThrottleSlider", kBottomRight, {-kMargin, kMargin}, {100, 460});
   auto& slider = throttle.addComponent<engine::Scrollbar>(engine::ScrollbarSettings{
       .value = 0, .size = 0.15f, .direction = engine::UiDirection::BottomToTop});
-  auto& glow = widget(throttle, "HandleGlow", {0.5f, 0}, {90, 90}).addComponent<engine::Image>();
+  auto& glow = widget(throttle, "HandleGlow", {0.5f, 0}, {100, 100}).addComponent<engine::Image>();
   hud.mThrottleSlider = slider;
   hud.mThrottleHandleGlow = glow;
   hud.mThrottleHandleGlowSprite = {engine::Sprite{"Glow_Low"}, engine::Sprite{"Glow_Mid"},
@@ -71,54 +78,95 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   throttle.addComponent<ThrottleLever>().slider = slider;
   out.throttle = slider;
 
-  hud.RadarNeedleRectTransform =
-      widget(gameHud, "RadarNeedle", {0.08f, 0.85f}, {10, 120}).getComponent<engine::UiRect>();
+  // The take-off hint points at the throttle from its left.
+  SceneObject& hand =
+      pinned(gameHud, "ThrottleHand", kBottomRight, {-kMargin - 110, 200}, {120, 120}, false);
+  hand.addComponent<engine::Image>(engine::Sprite{"Hand"});
+  auto& handAnim = hand.addComponent<engine::Tween>();
+  handAnim.settings = {
+      .property = engine::TweenProperty::LocalScale, .to = {1.2f, 1.2f, 1}, .duration = 0.5f};
+  hud.ThrottleHandImage = hand;
+  hud.TakeOffHandAnim = handAnim;
 
-  SceneObject& gearObject = widget(gameHud, "GearButton", {0.8f, 0.1f}, {120, 120});
-  gearObject.addComponent<engine::Image>(engine::Sprite{"Gear"});
+  // The needle turns about its foot, at the centre of the minimap in the top-left corner.
+  SceneObject& needle = widget(gameHud, "RadarNeedle", kTopLeft, {10, 120});
+  pin(needle, {0.5f, 0}, {kMargin + 150, -kMargin - 150});
+  needle.addComponent<engine::Image>().setColor({1, 0.3f, 0.2f, 0.9f});
+  needle.getComponent<engine::Image>()->setRaycastTarget(false);
+  hud.RadarNeedleRectTransform = needle.getComponent<engine::UiRect>();
+
+  // Gear and brake side by side at the bottom, between the control groups.
+  SceneObject& gearObject = pinned(gameHud, "GearButton", kBottom, {-140, kMargin}, {120, 120});
+  gearObject.addComponent<engine::Image>(engine::Sprite{"Gear"}).setColor(style::kButton);
   auto& gear = gearObject.addComponent<engine::Button>();
   // The gear starts down: the aircraft stands on its wheels.
   auto& gearLight = widget(gearObject, "LandingGearEnabled", Vector2::half(), {120, 120})
                         .addComponent<engine::Image>(engine::Sprite{"GearOn"});
   hud.LandingGearEnabledImage = gearLight;
   gear.onClick.addListener(hud, &game::GUIManager::SwitchLandingGear);
+  fillLabel(gearObject, "Label", "GEAR", style::kSmallSize);
 
-  auto& brake = button(gameHud, "BrakeButton", {0.7f, 0.1f}, "BRAKE");
+  auto& brake = button(gameHud, "BrakeButton", kBottom, "BRAKE", {200, 120});
+  pin(brake.object(), {0.5f, 0}, {60, kMargin});
   brake.onClick.addListener(hud, &game::GUIManager::BrakesApplied);
 
-  SceneObject& speedX = widget(gameHud, "SpeedX", {0.6f, 0.9f}, {140, 80});
-  auto& speedXImage = speedX.addComponent<engine::Image>();
-  hud.SpeedX1Color = {0.2f, 0.2f, 0.2f, 1};
-  hud.SpeedX2Color = {1, 0.5f, 0, 1};
-  speedXImage.setColor(hud.SpeedX1Color);
-  hud.SpeedXButtonImage = speedXImage;
-  hud.AircraftSpeedXText = label(speedX, "Label", Vector2::half(), "X1");
-  auto& boost = button(gameHud, "BoostButton", {0.6f, 0.8f}, "X2 SPEED");
-  boost.onClick.addListener(hud, &game::GUIManager::X2SpeedAd);
-  hud.boostbtn = boost;
-  auto& info = button(gameHud, "InfoButton", {0.05f, 0.6f}, "?");
-  info.onClick.addListener(hud, &game::GUIManager::OnInfoBtnClick);
-
-  hud.InstructionText = label(gameHud, "InstructionText", {0.5f, 0.8f});
-  hud.SpeedText = label(gameHud, "SpeedText", {0.3f, 0.95f});
-  hud.AltitudeText = label(gameHud, "AltitudeText", {0.45f, 0.95f});
-  hud.checkText = widget(gameHud, "CheckpointText", {0.5f, 0.6f}, {400, 80}, false);
-  label(*hud.checkText, "Label", Vector2::half(), "CHECKPOINT");
-  hud.EndCheckPoint = widget(gameHud, "EndCheckPoint", {0.5f, 0.6f}, {400, 80}, false);
-  label(*hud.EndCheckPoint, "Label", Vector2::half(), "MISSION COMPLETED");
-  hud.Plus1Text = widget(gameHud, "Plus1Text", {0.5f, 0.6f}, {200, 80}, false);
-  label(*hud.Plus1Text, "Label", Vector2::half(), "+1");
-  hud.EquippedText = widget(gameHud, "EquippedText", {0.5f, 0.6f}, {400, 80}, false);
-  label(*hud.EquippedText, "Label", Vector2::half(), "EQUIPPED");
-
-  SceneObject& counter = widget(gameHud, "MissionCounter", {0.9f, 0.9f}, {220, 90}, false);
+  // The pause control in the top-right corner; the target counter, the speed switch and its
+  // offer below it.
+  auto& pause = button(gameHud, "PauseButton", kTopRight, "II", {110, 110});
+  pin(pause.object(), kTopRight, {-kMargin, -kMargin});
+  SceneObject& counter =
+      pinned(gameHud, "MissionCounter", kTopRight, {-kMargin - 130, -kMargin}, {230, 110}, false);
+  counter.addComponent<engine::Image>().setColor(style::kPlate);
   hud.MissionCounter = counter;
   hud.Image_RaceGates = widget(counter, "Image_RaceGates", {0.2f, 0.5f}, {80, 80}, false);
   hud.Image_WingPoints = widget(counter, "Image_WingPoints", {0.2f, 0.5f}, {80, 80}, false);
   hud.Image_Iceberg = widget(counter, "Image_Iceberg", {0.2f, 0.5f}, {80, 80}, false);
   for (const char* icon : {"Image_RaceGates", "Image_WingPoints", "Image_Iceberg"})
     counter.findChild(icon)->addComponent<engine::Image>(engine::Sprite{icon});
-  hud.Text_MissionCounter = label(counter, "Text_MissionCounter", {0.7f, 0.5f});
+  hud.Text_MissionCounter =
+      label(counter, "Text_MissionCounter", {0.68f, 0.5f}, {130, 80}, {}, style::kHeadingSize);
+
+  SceneObject& speedX = pinned(gameHud, "SpeedX", kTopRight, {-kMargin, -180}, {110, 90});
+  auto& speedXImage = speedX.addComponent<engine::Image>();
+  hud.SpeedX1Color = {0.2f, 0.2f, 0.2f, 0.85f};
+  hud.SpeedX2Color = {1, 0.5f, 0, 1};
+  speedXImage.setColor(hud.SpeedX1Color);
+  hud.SpeedXButtonImage = speedXImage;
+  hud.AircraftSpeedXText = fillLabel(speedX, "Label", "X1", style::kHeadingSize);
+  auto& boost = button(gameHud, "BoostButton", kTopRight, "X2 SPEED", {200, 90});
+  pin(boost.object(), kTopRight, {-kMargin - 130, -180});
+  boost.onClick.addListener(hud, &game::GUIManager::X2SpeedAd);
+  hud.boostbtn = boost;
+
+  // The lesson button under the minimap.
+  auto& info = button(gameHud, "InfoButton", kTopLeft, "?", {110, 110});
+  pin(info.object(), kTopLeft, {kMargin, -kMargin - 330});
+  info.onClick.addListener(hud, &game::GUIManager::OnInfoBtnClick);
+
+  // The readouts along the top, on a plate so that they read over sky and ground alike; the
+  // instruction under them.
+  SceneObject& readouts = plate(gameHud, "Readouts", kTop, {840, 80});
+  pin(readouts, kTop, {0, -kMargin});
+  hud.SpeedText = label(readouts, "SpeedText", {0.18f, 0.5f}, {270, 70}, {});
+  auto& clockText = label(readouts, "TimerText", {0.5f, 0.5f}, {240, 70}, "00:00:00");
+  hud.AltitudeText = label(readouts, "AltitudeText", {0.82f, 0.5f}, {270, 70}, {});
+  SceneObject& instruction = plate(gameHud, "Instruction", kTop, {840, 110});
+  pin(instruction, kTop, {0, -kMargin - 100});
+  hud.InstructionText =
+      label(instruction, "InstructionText", Vector2::half(), {820, 100}, {}, style::kSmallSize);
+  hud.InstructionText->setColor(style::kAccentText);
+
+  // The pop-ups over the middle of the screen.
+  auto popup = [&gameHud](const char* name, float width, const char* text) -> SceneObject& {
+    SceneObject& p = widget(gameHud, name, {0.5f, 0.62f}, {width, 100}, false);
+    label(p, "Label", Vector2::half(), {width, 100}, text, style::kTitleSize)
+        .setColor(style::kAccentText);
+    return p;
+  };
+  hud.checkText = popup("CheckpointText", 700, "CHECKPOINT");
+  hud.EndCheckPoint = popup("EndCheckPoint", 1100, "MISSION COMPLETED");
+  hud.Plus1Text = popup("Plus1Text", 300, "+1");
+  hud.EquippedText = popup("EquippedText", 700, "EQUIPPED");
 
   SceneObject& lessons = widget(gameHud, "TutorialPanel", Vector2::half(), {1200, 700}, false);
   hud.TutorialPanel = lessons;
@@ -128,11 +176,8 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   hud.JoystickTutorialPanel =
       widget(lessons, "JoystickTutorialPanel", Vector2::half(), {1200, 700}, false);
 
-  auto& clockText = label(gameHud, "TimerText", {0.5f, 0.95f}, "00:00:00");
   auto& clock = gameHud.addComponent<game::TimerController>();
   clock.TimerText = clockText;
-
-  auto& pause = button(gameHud, "PauseButton", {0.95f, 0.95f}, "II");
 
   out.hud = hud;
   out.clock = clock;
@@ -148,11 +193,11 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
 
 GameHud::ResultTexts resultTexts(SceneObject& panelObject) {
   GameHud::ResultTexts t;
-  t.title = label(panelObject, "Header", {0.5f, 0.85f});
-  t.number = label(panelObject, "Count", {0.5f, 0.78f});
-  t.reward = label(panelObject, "Reward", {0.6f, 0.55f});
-  t.bonus = label(panelObject, "Bonus", {0.6f, 0.47f});
-  t.time = label(panelObject, "Time", {0.6f, 0.39f});
+  t.title = label(panelObject, "Header", {0.5f, 0.8f}, {700, 70}, {}, style::kHeadingSize);
+  t.number = label(panelObject, "Count", {0.5f, 0.72f}, {700, 60}, {});
+  t.reward = label(panelObject, "Reward", {0.66f, 0.58f}, {520, 60}, {});
+  t.bonus = label(panelObject, "Bonus", {0.66f, 0.5f}, {520, 60}, {});
+  t.time = label(panelObject, "Time", {0.66f, 0.42f}, {520, 60}, {});
   return t;
 }
 
@@ -168,11 +213,11 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   SceneObject& completed = panel(canvas, "MissionCompletedGUI");
   m.MissionCompletedGUI = completed;
   // The offer must be the panel's third child: the flow finds it by position.
-  SceneObject& title = widget(completed, "Title", {0.5f, 0.93f}, {600, 80});
-  title.addComponent<engine::Text>("MISSION COMPLETED");
+  label(completed, "Title", {0.5f, 0.9f}, {1100, 110}, "MISSION COMPLETED", style::kTitleSize);
   m.mLevelsPhoto_MissionCompleted =
       widget(completed, "LevelPhoto", {0.3f, 0.55f}, {400, 300}).addComponent<engine::Image>();
   SceneObject& offer = widget(completed, "X2RewardOffer", {0.5f, 0.5f}, {800, 500}, false);
+  offer.addComponent<engine::Image>().setColor(style::kPanel);
   m.X2PopupRewardText = label(offer, "Reward", {0.35f, 0.6f});
   m.X2PopupDoubleRewardText = label(offer, "DoubleReward", {0.65f, 0.6f});
   auto& doubleButton = button(offer, "WatchButton", {0.5f, 0.25f}, "WATCH AD");
@@ -200,7 +245,7 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
 
   SceneObject& failed = panel(canvas, "MissionFailedGUI");
   m.MissionFailedGUI = failed;
-  widget(failed, "Title", {0.5f, 0.93f}, {600, 80}).addComponent<engine::Text>("MISSION FAILED");
+  label(failed, "Title", {0.5f, 0.9f}, {1100, 110}, "MISSION FAILED", style::kTitleSize);
   m.mLevelsPhoto_MissionFailed =
       widget(failed, "LevelPhoto", {0.3f, 0.55f}, {400, 300}).addComponent<engine::Image>();
   out.failed = resultTexts(failed);
@@ -220,7 +265,7 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
 
   SceneObject& pausePanel = panel(canvas, "PauseGUI");
   m.PauseGUI = pausePanel;
-  widget(pausePanel, "Title", {0.5f, 0.8f}, {600, 80}).addComponent<engine::Text>("PAUSED");
+  label(pausePanel, "Title", {0.5f, 0.8f}, {800, 110}, "PAUSED", style::kTitleSize);
   auto& resume = button(pausePanel, "ResumeButton", {0.5f, 0.5f}, "RESUME");
   resume.onClick.addListener(m, &game::GameManager::ResumeGame);
   auto& pauseHome = button(pausePanel, "HomeButton", {0.35f, 0.3f}, "HOME");
@@ -231,7 +276,10 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   out.pauseButton->onClick.addListener(m, &game::GameManager::PauseGame);
 
   m.CommonUsageGUI = panel(canvas, "CommonUsageGUI");
-  SceneObject& minimapPanel = widget(canvas, "MinimapGUI", {0.1f, 0.8f}, {300, 300});
+  SceneObject& minimapPanel = widget(canvas, "MinimapGUI", kTopLeft, {300, 300});
+  pin(minimapPanel, kTopLeft, {kMargin, -kMargin});
+  minimapPanel.addComponent<engine::Image>().setColor(style::kPlate);
+  minimapPanel.getComponent<engine::Image>()->setRaycastTarget(false);
   m.MinimapGUI = minimapPanel;
   out.minimap = minimapPanel.addComponent<platform::Minimap>();
   m.BG = panel(canvas, "BG");

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiRect.h"
 #include "game/frontend/DisplayCash.h"
 #include "game/frontend/EarnController.h"
 #include "game/frontend/GarageGUI.h"
@@ -60,6 +61,13 @@ void opens(Button& control, SceneObject& open, SceneObject& close) {
     o.setActive(true);
     close.setActive(false);
   });
+}
+
+// A caption over a control: white, left-aligned with it.
+void styledCaption(engine::Text& text) {
+  text.setFontSize(style::kBodySize);
+  text.setColor(style::kText);
+  text.setAlignment(engine::UiAlignment::Left);
 }
 
 // A control that hides `panel`.
@@ -105,12 +113,14 @@ void buildServices(engine::Engine& e) {
 }
 
 void buildCash(SceneObject& canvas, MenuScene& s) {
-  SceneObject& bar = widget(canvas, "CashBar", {0.85f, 0.95f}, {420, 90});
-  bar.addComponent<engine::Image>(engine::Sprite{"CashBar"});
-  bar.addComponent<engine::HorizontalLayoutGroup>();
+  SceneObject& bar =
+      pinned(canvas, "CashBar", kTopRight, {-style::kMargin, -style::kMargin}, {420, 90});
+  bar.addComponent<engine::Image>(engine::Sprite{"CashBar"}).setColor(style::kPlate);
+  bar.addComponent<engine::HorizontalLayoutGroup>().setChildAlignment(engine::UiAlignment::Center);
   widget(bar, "Coin", Vector2::half(), {70, 70})
       .addComponent<engine::Image>(engine::Sprite{"Coin"});
-  s.cashLabel = label(bar, "CashText", Vector2::half());
+  s.cashLabel = label(bar, "CashText", Vector2::half(), {300, 70}, {}, style::kHeadingSize);
+  s.cashLabel->setColor(style::kAccentText);
   auto& cash = bar.addComponent<game::DisplayCash>();
   cash.CashText = *s.cashLabel;
   // The row lays itself out again once its text is in.
@@ -123,11 +133,22 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   SceneObject& main = panel(canvas, "MainMenu");
   main.setActive(true);
   s.mainMenu = main;
-  widget(main, "Title", {0.5f, 0.85f}, {900, 160}).addComponent<engine::Text>("FERNHOLLOW FLIGHT");
+  pin(label(main, "Title", kTop, {960, 130}, "FERNHOLLOW FLIGHT", style::kTitleSize).object(), kTop,
+      {0, -150});
 
-  s.touchToStart = button(main, "TouchToStart", {0.5f, 0.3f}, "TOUCH TO START");
+  // The aircraft on show stands in the middle; the start control under it.
+  s.touchToStart = button(main, "TouchToStart", Vector2::half(), "TOUCH TO START", {460, 120});
+  pin(s.touchToStart->object(), Vector2::half(), {0, -250});
+  s.touchToStart->object().findChild("Label")->getComponent<engine::Text>()->setFontSize(
+      style::kHeadingSize);
 
-  Button& daily = button(main, "DailyReward", {0.1f, 0.6f}, "DAILY REWARD");
+  // Rewards down the left edge, the other screens down the right.
+  auto side = [&main](Vector2 edge, float y, const char* name, const char* caption) -> Button& {
+    Button& b = button(main, name, edge, caption, {300, 100});
+    pin(b.object(), edge, {edge.x == 0 ? style::kMargin : -style::kMargin, y});
+    return b;
+  };
+  Button& daily = side(kLeft, 130, "DailyReward", "DAILY REWARD");
   auto& pulse = daily.object().addComponent<engine::Tween>();
   pulse.settings = {.property = engine::TweenProperty::LocalScale,
                     .to = {1.1f, 1.1f, 1},
@@ -136,26 +157,32 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
                     .loop = engine::TweenLoop::Yoyo,
                     .realTime = true};
   s.dailyReward = daily;
-  s.freeCash = button(main, "FreeCash", {0.1f, 0.45f}, "+500");
-  s.openSettings = button(main, "Settings", {0.95f, 0.8f}, "SETTINGS");
-  s.openEarn = button(main, "Earn", {0.95f, 0.65f}, "EARN");
-  s.openRate = button(main, "Rate", {0.95f, 0.5f}, "RATE US");
-  s.openHouseAds = button(main, "HotGames", {0.95f, 0.35f}, "HOT GAMES");
-  s.exit = button(main, "Exit", {0.05f, 0.95f}, "EXIT");
+  s.freeCash = side(kLeft, 10, "FreeCash", "+500");
+  s.openSettings = side(kRight, 250, "Settings", "SETTINGS");
+  s.openEarn = side(kRight, 130, "Earn", "EARN");
+  s.openRate = side(kRight, 10, "Rate", "RATE US");
+  s.openHouseAds = side(kRight, -110, "HotGames", "HOT GAMES");
+  s.exit = button(main, "Exit", kTopLeft, "EXIT");
+  pin(s.exit->object(), kTopLeft, {style::kMargin, -style::kMargin});
 
   s.promotions.clear();
-  SceneObject& promotions = widget(main, "Promotions", {0.5f, 0.08f}, {900, 120});
+  SceneObject& promotions = pinned(main, "Promotions", kBottom, {60, style::kMargin}, {940, 100});
   for (size_t i = 0; i < content.links.otherGames.size(); ++i) {
     const std::string& name = content.links.otherGames[i].name;
     s.promotions.emplace_back(nullptr, "MenuScene.promotions");
-    s.promotions.back() = button(promotions, fmt::format("Promotion{}", i),
-                                 {0.2f + 0.3f * static_cast<float>(i), 0.5f}, name);
+    // Each game's name on two lines if it must, so that the three fit side by side.
+    Button& promotion = button(promotions, fmt::format("Promotion{}", i),
+                               {0.17f + 0.33f * static_cast<float>(i), 0.5f}, name);
+    promotion.object().getComponent<engine::UiRect>()->setSize({290, 100});
+    promotion.object().findChild("Label")->getComponent<engine::Text>()->setFontSize(
+        style::kSmallSize);
+    s.promotions.back() = promotion;
   }
 
-  SceneObject& developer = widget(main, "DeveloperControls", {0.5f, 0.6f}, {600, 120});
+  SceneObject& developer = pinned(main, "DeveloperControls", kTop, {0, -290}, {860, 100});
   s.developerControls = developer;
-  s.unlockNextMission = button(developer, "UnlockNextMission", {0.25f, 0.5f}, "UNLOCK 1 LEVEL");
-  s.unlockEverything = button(developer, "UnlockEverything", {0.75f, 0.5f}, "UNLOCK ALL");
+  s.unlockNextMission = button(developer, "UnlockNextMission", {0.3f, 0.5f}, "UNLOCK 1 LEVEL");
+  s.unlockEverything = button(developer, "UnlockEverything", {0.78f, 0.5f}, "UNLOCK ALL");
 
   auto& menu = main.addComponent<game::MainMenuGUI>();
   for (SceneObject* model : showroom.models)
@@ -194,44 +221,60 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
   SceneObject& bg = panel(canvas, "LevelsBG");
   bg.addComponent<engine::Image>().setColor({0, 0, 0, 0.6f});
   levels.BG = bg;
-  levels.PageHeaderText = label(levelsPanel, "PageHeader", {0.5f, 0.9f});
+  levels.PageHeaderText = label(levelsPanel, "PageHeader", kTop, {700, 90}, {}, style::kTitleSize);
+  pin(levels.PageHeaderText->object(), kTop, {0, -style::kMargin});
 
   s.missionButtons.clear();
   for (int page = 0; page < kPageCount; ++page) {
     SceneObject& pageObject = panel(levelsPanel, fmt::format("Page{}", page));
     levels.MissionPages.add(pageObject);
-    levels.MissionPageIndicator.add(widget(levelsPanel, fmt::format("PageDot{}", page),
-                                           {0.44f + 0.04f * static_cast<float>(page), 0.1f},
-                                           {24, 24}, false));
+    SceneObject& dot = widget(levelsPanel, fmt::format("PageDot{}", page),
+                              {0.44f + 0.04f * static_cast<float>(page), 0.12f}, {24, 24}, false);
+    dot.addComponent<engine::Image>().setColor(style::kText);
+    levels.MissionPageIndicator.add(dot);
     for (int slot = 0; slot < MenuScene::kMissionsPerPage; ++slot) {
       int mission = page * MenuScene::kMissionsPerPage + slot;
       Button& b = button(pageObject, fmt::format("Mission{:02}", mission + 1),
                          {0.2f + 0.2f * static_cast<float>(slot), 0.5f},
-                         fmt::format("MISSION {:02}", mission + 1));
+                         fmt::format("MISSION {:02}", mission + 1), {300, 260});
+      // The card's name along its top, its reward at its foot and the lock over its middle.
+      b.object().findChild("Label")->getComponent<engine::UiRect>()->setSettings(
+          {.anchorMin = {0, 0.7f}, .anchorMax = {1, 0.95f}, .size = {}});
       levels.MissionButtons.add(b.object());
-      levels.MissionLocks.add(widget(b.object(), "Lock", Vector2::half(), {120, 120}, false));
-      levels.MissionPrice.add(label(b.object(), "Reward", {0.5f, 0.15f}));
+      SceneObject& lock = widget(b.object(), "Lock", Vector2::half(), {110, 110}, false);
+      lock.addComponent<engine::Image>(engine::Sprite{"Lock"}).setRaycastTarget(false);
+      levels.MissionLocks.add(lock);
+      engine::Text& reward =
+          label(b.object(), "Reward", {0.5f, 0.15f}, {280, 60}, {}, style::kSmallSize);
+      reward.setColor(style::kAccentText);
+      levels.MissionPrice.add(reward);
       levels.MissionPhotos.push_back({fmt::format("Mission{:02}", mission + 1)});
       s.missionButtons.emplace_back(nullptr, "MenuScene.missionButtons");
       s.missionButtons.back() = b;
     }
   }
-  s.nextPage = button(levelsPanel, "NextPage", {0.95f, 0.5f}, ">");
-  s.previousPage = button(levelsPanel, "PreviousPage", {0.05f, 0.5f}, "<");
-  s.levelsBack = button(levelsPanel, "Back", {0.05f, 0.95f}, "BACK");
+  s.nextPage = button(levelsPanel, "NextPage", kRight, ">", {110, 140});
+  pin(s.nextPage->object(), kRight, {-style::kMargin, 0});
+  s.previousPage = button(levelsPanel, "PreviousPage", kLeft, "<", {110, 140});
+  pin(s.previousPage->object(), kLeft, {style::kMargin, 0});
+  s.levelsBack = button(levelsPanel, "Back", kTopLeft, "BACK");
+  pin(s.levelsBack->object(), kTopLeft, {style::kMargin, -style::kMargin});
   s.nextPage->onClick.addListener(levels, &game::LevelsGUI::NextMissionPage);
   s.previousPage->onClick.addListener(levels, &game::LevelsGUI::PreviousMissionPage);
   opens(*s.levelsBack, *s.mainMenu, levelsPanel);
 
   // The summary of the mission picked, over the pages.
   SceneObject& summaryPanel = panel(levelsPanel, "MissionSummary");
-  summaryPanel.addComponent<engine::Image>().setColor({0, 0, 0, 0.8f});
+  summaryPanel.addComponent<engine::Image>().setColor(style::kPanel);
   auto& summary = summaryPanel.addComponent<game::DisplayMissionSummary>();
-  summary.MissionHeaderText = label(summaryPanel, "Header", {0.5f, 0.85f});
-  summary.MissionInfoText = label(summaryPanel, "Info", {0.6f, 0.6f});
-  summary.MissionRewardText = label(summaryPanel, "Reward", {0.6f, 0.4f});
+  summary.MissionHeaderText =
+      label(summaryPanel, "Header", {0.5f, 0.82f}, {900, 100}, {}, style::kTitleSize);
+  summary.MissionInfoText = label(summaryPanel, "Info", {0.64f, 0.56f}, {760, 260}, {});
+  summary.MissionRewardText =
+      label(summaryPanel, "Reward", {0.64f, 0.33f}, {760, 70}, {}, style::kHeadingSize);
+  summary.MissionRewardText->setColor(style::kAccentText);
   summary.MissionSprite =
-      widget(summaryPanel, "Photo", {0.25f, 0.55f}, {480, 320}).addComponent<engine::Image>();
+      widget(summaryPanel, "Photo", {0.24f, 0.5f}, {480, 320}).addComponent<engine::Image>();
   summary.mLevelsGUI = levels;
   s.summary = summary;
   s.summaryPanel = summaryPanel;
@@ -244,9 +287,10 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
           game::DisplayMissionSummary::Agent->UpdateMissionSummary(mission);
         });
   }
-  s.summaryPlay = button(summaryPanel, "Play", {0.65f, 0.15f}, "PLAY");
-  s.summaryBonus = button(summaryPanel, "Bonus", {0.35f, 0.15f}, "WATCH AD +20%");
-  s.summaryClose = button(summaryPanel, "Close", {0.95f, 0.95f}, "X");
+  s.summaryPlay = button(summaryPanel, "Play", {0.65f, 0.14f}, "PLAY", {300, 110});
+  s.summaryBonus = button(summaryPanel, "Bonus", {0.35f, 0.14f}, "WATCH AD +20%", {300, 110});
+  s.summaryClose = button(summaryPanel, "Close", kTopRight, "X", {110, 110});
+  pin(s.summaryClose->object(), kTopRight, {-style::kMargin, -160});
   closes(*s.summaryClose, summaryPanel);
   // Leaving the selection closes the summary too, so that it opens on its pages again.
   closes(*s.levelsBack, summaryPanel);
@@ -269,26 +313,37 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
     garage.mAircraftNames.push_back(a.name);
     garage.mAircraftPrice.push_back(a.price);
   }
-  garage.AircraftNameText = label(hangar, "Name", {0.5f, 0.9f});
-  garage.AircraftPriceText = label(hangar, "Price", {0.5f, 0.2f});
+  // The aircraft on show fills the middle: its name above it, its price and the buy or choose
+  // control below, its figures down the left.
+  garage.AircraftNameText = label(hangar, "Name", kTop, {700, 100}, {}, style::kTitleSize);
+  pin(garage.AircraftNameText->object(), kTop, {0, -style::kMargin});
+  garage.AircraftPriceText = label(hangar, "Price", kBottom, {600, 60}, {}, style::kHeadingSize);
+  pin(garage.AircraftPriceText->object(), kBottom, {0, 170});
+  garage.AircraftPriceText->setColor(style::kAccentText);
   const std::array<const char*, 3> bars{"MaxSpeed", "Handling", "EnginePower"};
+  const std::array<const char*, 3> barCaptions{"MAX SPEED", "HANDLING", "ENGINE POWER"};
   const std::array<engine::Ref<engine::Slider>*, 3> fields{
       &garage.MaxSpeedSlider, &garage.HandlingSlider, &garage.EnginePowerSlider};
   for (size_t i = 0; i < bars.size(); ++i) {
-    SceneObject& bar =
-        widget(hangar, bars[i], {0.15f, 0.7f - 0.08f * static_cast<float>(i)}, {300, 30});
-    label(bar, "Label", {-0.6f, 0.5f}, bars[i]);
+    float y = 250 - 100 * static_cast<float>(i);
+    SceneObject& bar = pinned(hangar, bars[i], kLeft, {style::kMargin, y}, {320, 30});
+    SceneObject& caption = pinned(hangar, std::string(bars[i]) + "Caption", kLeft,
+                                  {style::kMargin, y + 45}, {320, 50});
+    styledCaption(caption.addComponent<engine::Text>(barCaptions[i]));
     *fields[i] = bar.addComponent<engine::Slider>();
     bar.getComponent<engine::Slider>()->setInteractable(false);
   }
-  s.buy = button(hangar, "Buy", {0.5f, 0.1f}, "BUY");
-  s.choose = button(hangar, "Choose", {0.5f, 0.1f}, "CHOOSE");
+  s.buy = button(hangar, "Buy", kBottom, "BUY", {300, 110});
+  pin(s.buy->object(), kBottom, {0, style::kMargin});
+  s.choose = button(hangar, "Choose", kBottom, "CHOOSE", {300, 110});
+  pin(s.choose->object(), kBottom, {0, style::kMargin});
   garage.Button_Buy = s.buy->object();
   garage.Button_Choose = s.choose->object();
 
   // The try control: its first child an icon, its second the caption the garage writes.
-  SceneObject& tryObject = widget(hangar, "WatchVideoToUnlock", {0.8f, 0.1f}, {420, 110});
-  tryObject.addComponent<engine::Image>(engine::Sprite{"Button"});
+  SceneObject& tryObject = pinned(hangar, "WatchVideoToUnlock", kBottomRight,
+                                  {-style::kMargin, style::kMargin}, {420, 110});
+  tryObject.addComponent<engine::Image>(engine::Sprite{"Button"}).setColor(style::kButton);
   s.tryAircraft = tryObject.addComponent<Button>();
   auto& tryPulse = tryObject.addComponent<engine::Tween>();
   tryPulse.settings = {.property = engine::TweenProperty::LocalScale,
@@ -297,17 +352,22 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
                        .loops = -1,
                        .loop = engine::TweenLoop::Yoyo,
                        .realTime = true};
-  widget(tryObject, "VideoIcon", {0.1f, 0.5f}, {60, 60})
+  widget(tryObject, "VideoIcon", {0.12f, 0.5f}, {60, 60})
       .addComponent<engine::Image>(engine::Sprite{"Video"});
-  label(tryObject, "Caption", {0.6f, 0.5f}, "TRY AIRCRAFT");
+  label(tryObject, "Caption", {0.6f, 0.5f}, {320, 90}, "TRY AIRCRAFT");
   garage.WatchVideoToUnlockButton = tryObject;
-  SceneObject& owned = widget(hangar, "WatchAd100", {0.8f, 0.1f}, {300, 80});
-  owned.addComponent<engine::Text>("READY TO FLY");
-  garage.WatchAd100 = owned;
+  engine::Text& owned =
+      label(hangar, "WatchAd100", kBottomRight, {420, 110}, "READY TO FLY", style::kHeadingSize);
+  pin(owned.object(), kBottomRight, {-style::kMargin, style::kMargin});
+  owned.setColor(style::kAccentText);
+  garage.WatchAd100 = owned.object();
 
-  s.nextAircraft = button(hangar, "NextAircraft", {0.95f, 0.5f}, ">");
-  s.previousAircraft = button(hangar, "PreviousAircraft", {0.05f, 0.5f}, "<");
-  s.garageBack = button(hangar, "Back", {0.05f, 0.95f}, "BACK");
+  s.nextAircraft = button(hangar, "NextAircraft", kRight, ">", {110, 140});
+  pin(s.nextAircraft->object(), kRight, {-style::kMargin, -120});
+  s.previousAircraft = button(hangar, "PreviousAircraft", kLeft, "<", {110, 140});
+  pin(s.previousAircraft->object(), kLeft, {style::kMargin, -120});
+  s.garageBack = button(hangar, "Back", kTopLeft, "BACK");
+  pin(s.garageBack->object(), kTopLeft, {style::kMargin, -style::kMargin});
   s.nextAircraft->onClick.addListener(garage, &game::GarageGUI::NextAircraft);
   s.previousAircraft->onClick.addListener(garage, &game::GarageGUI::PreviousAircraft);
   s.buy->onClick.addListener(garage, &game::GarageGUI::OnBuyAircraft);
@@ -340,7 +400,7 @@ void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   }
   s.earn = earn;
   SceneObject& bg = panel(canvas, "EarnBG");
-  bg.addComponent<engine::Image>().setColor({0, 0, 0, 0.6f});
+  bg.addComponent<engine::Image>().setColor(style::kPanel);
   earn.BG = bg;
 
   using Pay = void (game::EarnController::*)();
@@ -368,9 +428,14 @@ void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   s.earnInactive.clear();
   for (size_t i = 0; i < networks.size(); ++i) {
     const Network& n = networks[i];
-    Vector2 at{0.5f, 0.75f - 0.12f * static_cast<float>(i)};
-    Button& active = button(earnPanel, fmt::format("{}_Active", n.name), at, "+100");
-    Button& inactive = button(earnPanel, fmt::format("{}_Inactive", n.name), at, "VISIT");
+    Vector2 at{0.58f, 0.72f - 0.12f * static_cast<float>(i)};
+    engine::Text& networkName =
+        label(earnPanel, fmt::format("{}Name", n.name), at, {360, 70}, n.name, style::kHeadingSize);
+    pin(networkName.object(), kRight, {-140, 0});
+    networkName.setAlignment(engine::UiAlignment::Right);
+    Button& active = button(earnPanel, fmt::format("{}_Active", n.name), at, "+100", {220, 100});
+    Button& inactive =
+        button(earnPanel, fmt::format("{}_Inactive", n.name), at, "VISIT", {220, 100});
     inactive.object().setActive(false);
     earn.*n.active = active.object();
     earn.*n.inactive = inactive.object();
@@ -381,7 +446,10 @@ void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
     s.earnInactive.emplace_back(nullptr, "MenuScene.earnInactive");
     s.earnInactive.back() = inactive;
   }
-  s.earnBack = button(earnPanel, "Back", {0.05f, 0.95f}, "BACK");
+  pin(label(earnPanel, "Title", kTop, {900, 100}, "EARN FREE CASH", style::kTitleSize).object(),
+      kTop, {0, -style::kMargin});
+  s.earnBack = button(earnPanel, "Back", kTopLeft, "BACK");
+  pin(s.earnBack->object(), kTopLeft, {style::kMargin, -style::kMargin});
   closes(*s.earnBack, earnPanel);
   s.openEarn->onClick.addListener(earnPanel, [](SceneObject& p) { p.setActive(true); });
 }
@@ -389,6 +457,9 @@ void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
 void buildRate(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   SceneObject& popup = panel(canvas, "RatePopup");
   s.ratePopup = popup;
+  popup.addComponent<engine::Image>().setColor(style::kPanel);
+  pin(label(popup, "Title", kTop, {1100, 100}, "ENJOYING THE GAME?", style::kTitleSize).object(),
+      kTop, {0, -200});
   auto& rate = popup.addComponent<game::RateManager>();
   rate.RatePopup = popup;
   if (!links.storeAndroid.empty()) rate.StorePageUrl = links.storeAndroid;
@@ -396,7 +467,7 @@ void buildRate(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   s.stars.clear();
   for (int n = 1; n <= kStars; ++n) {
     Button& star = button(popup, fmt::format("Star{}", n),
-                          {0.3f + 0.1f * static_cast<float>(n - 1), 0.55f}, "*");
+                          {0.3f + 0.1f * static_cast<float>(n - 1), 0.55f}, "*", {130, 130});
     SceneObject& lit = widget(star.object(), "Lit", Vector2::half(), {90, 90}, false);
     lit.addComponent<engine::Image>(engine::Sprite{"StarLit"});
     rate.mRateStars.add(lit);
@@ -404,13 +475,15 @@ void buildRate(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
     s.stars.emplace_back(nullptr, "MenuScene.stars");
     s.stars.back() = star;
   }
-  s.rateSubmit = button(popup, "RateButton", {0.6f, 0.3f}, "RATE");
+  s.rateSubmit = button(popup, "RateButton", {0.6f, 0.3f}, "RATE", {260, 110});
   rate.RateButton = *s.rateSubmit;
   s.rateSubmit->onClick.addListener(rate, &game::RateManager::OnRateSubmit);
-  s.rateLater = button(popup, "Later", {0.4f, 0.3f}, "LATER");
+  s.rateLater = button(popup, "Later", {0.4f, 0.3f}, "LATER", {260, 110});
   closes(*s.rateLater, popup);
   SceneObject& thanks = panel(popup, "ReviewSubmitted");
-  label(thanks, "Thanks", Vector2::half(), "THANK YOU FOR YOUR FEEDBACK!");
+  thanks.addComponent<engine::Image>().setColor(style::kPanel);
+  label(thanks, "Thanks", Vector2::half(), {1400, 100}, "THANK YOU FOR YOUR FEEDBACK!",
+        style::kHeadingSize);
   rate.FakeSubmissionPopup = thanks;
   s.rateThanks = thanks;
   s.openRate->onClick.addListener(popup, [](SceneObject& p) { p.setActive(true); });
@@ -421,6 +494,7 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   s.houseAdsPanel = houseAds;
   auto& ads = houseAds.addComponent<game::CustomAds>();
   s.houseAds = ads;
+  houseAds.addComponent<engine::Image>().setColor(style::kPanel);
   SceneObject& page = panel(houseAds, "Page0");
   ads.Customads.add(page);
   std::array<std::string*, 3> android{&ads.URL_C1_And, &ads.URL_C2_And, &ads.URL_C3_And};
@@ -434,17 +508,17 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
       *ios[i] = links.otherGames[i].ios;
     }
     Button& b = button(page, fmt::format("Slot{}", slot),
-                       {0.25f + 0.25f * static_cast<float>(slot), 0.5f}, name);
+                       {0.25f + 0.25f * static_cast<float>(slot), 0.55f}, name, {340, 200});
     b.onClick.addListener(ads, [slot](game::CustomAds& c) { c._openUrl(slot); });
     s.houseAdSlots.emplace_back(nullptr, "MenuScene.houseAdSlots");
     s.houseAdSlots.back() = b;
   }
 
   // The icon ad, whose picture comes from the web when the panel opens.
-  SceneObject& icon = widget(houseAds, "IconAd", {0.5f, 0.2f}, {200, 240});
+  SceneObject& icon = pinned(houseAds, "IconAd", kBottom, {0, style::kMargin}, {360, 250});
   auto& picture =
-      widget(icon, "Picture", {0.5f, 0.6f}, {160, 160}).addComponent<engine::RawImage>();
-  auto& title = label(icon, "Title", {0.5f, 0.1f});
+      widget(icon, "Picture", {0.5f, 0.62f}, {160, 160}).addComponent<engine::RawImage>();
+  auto& title = label(icon, "Title", {0.5f, 0.13f}, {340, 60}, {});
   s.iconAdButton = icon.addComponent<Button>();
   SceneObject& loader = houseAds.createChild("IconAdLoader");
   auto& iconAd = loader.addComponent<game::IconAd>();
@@ -459,7 +533,8 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   s.iconAdButton->onClick.addListener([] { game::FirebaseInit::Agent->IconAdClicked(); });
 
   // Once closed, the panel is gone for this visit of the menu, and so is its opener.
-  s.houseAdsClose = button(houseAds, "Close", {0.95f, 0.95f}, "X");
+  s.houseAdsClose = button(houseAds, "Close", kTopRight, "X", {110, 110});
+  pin(s.houseAdsClose->object(), kTopRight, {-style::kMargin, -160});
   s.houseAdsClose->onClick.addListener(ads, &game::CustomAds::closeBtn);
   s.houseAdsClose->onClick.addListener(s.openHouseAds->object(),
                                        [](SceneObject& opener) { opener.setActive(false); });
@@ -481,12 +556,14 @@ std::shared_ptr<const engine::Texture> entrancePicture(const std::string& name, 
 }
 
 void buildCrossPromotion(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
-  SceneObject& card = widget(*s.mainMenu, "CrossPromotion", {0.9f, 0.15f}, {260, 300});
+  SceneObject& card = pinned(*s.mainMenu, "CrossPromotion", kBottomLeft,
+                             {style::kMargin, style::kMargin}, {300, 300});
+  card.addComponent<engine::Image>().setColor(style::kPlate);
   auto& promotion = card.addComponent<game::CrossPromotionManager>();
   s.crossPromotion = promotion;
   promotion.GameImage =
       widget(card, "Picture", {0.5f, 0.6f}, {200, 200}).addComponent<engine::Image>();
-  promotion.GameNameText = label(card, "Name", {0.5f, 0.1f});
+  promotion.GameNameText = label(card, "Name", {0.5f, 0.15f}, {290, 80}, {}, style::kSmallSize);
   s.promotionCard = card.addComponent<Button>();
   s.promotionCard->onClick.addListener(promotion, &game::CrossPromotionManager::openLink);
   // This game is on the lists too, as it is in every game of the maker; it is never shown.
@@ -525,12 +602,15 @@ void buildCrossPromotion(SceneObject& canvas, const GameLinks& links, MenuScene&
   SceneObject& entrance = panel(canvas, "EntranceAd");
   s.entrancePanel = entrance;
   promotion.EAGameImage =
-      widget(entrance, "Picture", Vector2::half(), {1200, 700}).addComponent<engine::RawImage>();
-  s.entranceOpen = button(entrance, "Open", {0.5f, 0.12f}, "GET IT");
+      widget(entrance, "Picture", {0.5f, 0.56f}, {1100, 600}).addComponent<engine::RawImage>();
+  entrance.addComponent<engine::Image>().setColor(style::kPanel);
+  s.entranceOpen = button(entrance, "Open", {0.5f, 0.12f}, "GET IT", {300, 110});
   s.entranceOpen->onClick.addListener(promotion, &game::CrossPromotionManager::openEntranceAdUrl);
-  s.entranceClose = button(entrance, "Close", {0.95f, 0.95f}, "X");
+  s.entranceClose = button(entrance, "Close", kTopRight, "X", {110, 110});
+  pin(s.entranceClose->object(), kTopRight, {-style::kMargin, -160});
   closes(*s.entranceClose, entrance);
-  s.whatsNew = button(*s.mainMenu, "WhatsNew", {0.95f, 0.2f}, "WHAT'S NEW");
+  s.whatsNew = button(*s.mainMenu, "WhatsNew", kRight, "WHAT'S NEW", {300, 100});
+  pin(s.whatsNew->object(), kRight, {-style::kMargin, -230});
   s.whatsNew->onClick.addListener(promotion, &game::CrossPromotionManager::whatsNewButton);
   s.whatsNew->onClick.addListener(entrance, [](SceneObject& p) { p.setActive(true); });
 }
@@ -538,8 +618,9 @@ void buildCrossPromotion(SceneObject& canvas, const GameLinks& links, MenuScene&
 void buildWelcome(SceneObject& canvas, SceneObject& screens, MenuScene& s) {
   SceneObject& popup = panel(screens, "WelcomeBonus");
   popup.addComponent<engine::Image>().setColor({0, 0, 0, 0.8f});
-  label(popup, "Text", {0.5f, 0.6f}, "WELCOME, PILOT! HERE IS 500 TO START YOUR HANGAR.");
-  s.claimWelcome = button(popup, "Claim", {0.5f, 0.3f}, "CLAIM");
+  label(popup, "Text", {0.5f, 0.6f}, {1400, 200},
+        "WELCOME, PILOT!\nHERE IS 500 TO START YOUR HANGAR.", style::kHeadingSize);
+  s.claimWelcome = button(popup, "Claim", {0.5f, 0.3f}, "CLAIM", {300, 110});
   // Not pressable for its first 2 s on screen, so that a tap meant for the menu misses it.
   s.claimWelcome->object().addComponent<game::DelayInteractable>();
   auto& welcome = canvas.addComponent<game::WelcomeBonusPopup>();

@@ -155,7 +155,7 @@ int runFly(const FlyOptions& options) {
     return kExitUsage;
   }
   std::string error;
-  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error);
+  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error, true);
   if (!store) {
     std::cerr << "fernflight fly: " << error << '\n';
     return kExitUsage;

@@ -33,7 +33,7 @@ int runReset(const ResetOptions& options) {
     return kExitOk;
   }
   std::string error;
-  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error);
+  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error, false);
   if (!store) {
     std::cerr << "fernflight reset: " << error << '\n';
     return kExitUsage;

@@ -58,8 +58,10 @@ SaveFile::Check SaveFile::check() const {
   return {true, {}};
 }
 
-std::shared_ptr<engine::SqlitePreferenceStore> SaveFile::open(std::string& error) const {
-  engine::SqlitePreferenceStore::OpenResult opened = engine::SqlitePreferenceStore::open(path());
+std::shared_ptr<engine::SqlitePreferenceStore> SaveFile::open(std::string& error,
+                                                              bool forTheGame) const {
+  engine::SqlitePreferenceStore::OpenResult opened =
+      engine::SqlitePreferenceStore::open(path(), {.moveAsideDamaged = forTheGame});
   if (!opened.store) error = opened.error;
   return std::move(opened.store);
 }

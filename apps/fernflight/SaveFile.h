@@ -34,8 +34,9 @@ class SaveFile {
   Check check() const;
 
   /// Opens the save (which must have passed `check()`); null with `error` set, naming the file,
-  /// when it cannot be used.
-  std::shared_ptr<engine::SqlitePreferenceStore> open(std::string& error) const;
+  /// when it cannot be used. Only the game itself (`forTheGame`) moves a file that is not a save
+  /// aside for a fresh one; for the other commands such a file is an error and stays as it is.
+  std::shared_ptr<engine::SqlitePreferenceStore> open(std::string& error, bool forTheGame) const;
 
  private:
   std::string option_;

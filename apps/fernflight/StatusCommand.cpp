@@ -194,7 +194,7 @@ int runStatus(const StatusOptions& options) {
   std::shared_ptr<engine::PreferenceStore> store;
   if (check.hasProgress) {
     std::string error;
-    store = options.save.open(error);
+    store = options.save.open(error, false);
     if (!store) {
       std::cerr << "fernflight status: " << error << '\n';
       return kExitUsage;

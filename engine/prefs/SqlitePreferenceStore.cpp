@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -170,16 +171,21 @@ enum class Verdict {
 /// Looks at what the open file holds without changing it.
 Verdict inspect(sqlite3* db, std::string& why) {
   // A row that breaks the table's constraints (an unknown kind, a NULL) is the loader's to
-  // refuse; only damage to the file itself makes it no store.
+  // refuse; only damage to the file itself makes it no store. The full check, because the quick
+  // one does not compare the key index with the table, and a damaged index turns writes away.
   std::vector<std::string> problems;
   std::string ignored;
   query(db, "PRAGMA ignore_check_constraints = ON", ignored);
-  int rc = query(db, "PRAGMA quick_check", why, [&](sqlite3_stmt* row) {
+  int rc = query(db, "PRAGMA integrity_check", why, [&](sqlite3_stmt* row) {
     std::string_view line = columnText(row, 0);
     if (line != "ok" && !line.starts_with("NULL value in prefs.")) problems.emplace_back(line);
   });
   query(db, "PRAGMA ignore_check_constraints = OFF", ignored);
-  if (rc != SQLITE_OK) return isDamage(rc) ? Verdict::NotAStore : Verdict::Failed;
+  if (rc != SQLITE_OK && isDamage(rc)) {
+    if ((rc & 0xFF) == SQLITE_CORRUPT) why = "it is damaged: " + why;
+    return Verdict::NotAStore;
+  }
+  if (rc != SQLITE_OK) return Verdict::Failed;
   if (!problems.empty()) {
     why = "it is damaged: " + problems.front();
     return Verdict::NotAStore;
@@ -288,7 +294,51 @@ struct SqlitePreferenceStore::Impl {
   }
 };
 
-SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& path) {
+namespace {
+
+/// Opens the save file at `path` (making an empty one when missing) and locks it for this
+/// process; returns the descriptor that holds the lock, or -1 with `error` set. The lock sits
+/// on the file itself, whatever name reaches it (a symbolic or a hard link), and is taken
+/// before anything is read, so that a second game never mends or reads a save that the first
+/// one is writing. A read-only file is locked through a read-only descriptor.
+int lockSave(const fs::path& path, std::string& error) {
+  // A file replaced under its name between the open and the lock (a game moving a damaged
+  // save aside) is opened again.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = fmt::format("{}: cannot open the save to lock it: {}", path.string(),
+                          std::strerror(errno));
+      return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int why = errno;
+      ::close(fd);
+      error = why == EWOULDBLOCK
+                  ? fmt::format(
+                        "{}: the save is in use by another running game; close that game "
+                        "first, or choose another save file",
+                        path.string())
+                  : fmt::format("{}: cannot lock the save: {}", path.string(), std::strerror(why));
+      return -1;
+    }
+    struct stat held {};
+    struct stat named {};
+    if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+      return fd;
+    ::close(fd);
+  }
+  error = fmt::format("{}: the save keeps being replaced while it is opened", path.string());
+  return -1;
+}
+
+}  // namespace
+
+SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& path,
+                                                              OpenOptions options) {
   if (path.empty()) return {nullptr, "no save file given"};
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
@@ -301,28 +351,15 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::open(const fs::path& pa
     return {nullptr, fmt::format("{}: cannot read the save folder: {}", folder.string(),
                                  std::strerror(errno))};
 
-  // The lock is taken before the file is touched, so that a second game never mends or reads
-  // a save that the first one is writing. In a read-only place the lock file may not exist and
-  // cannot be made; then nobody can write the save either, and it is read without a lock.
-  fs::path lockPath = withSuffix(path, ".lock");
-  int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lockFd < 0) lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (lockFd >= 0 && ::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
-    ::close(lockFd);
-    if (error == EWOULDBLOCK)
-      return {nullptr, fmt::format("{}: the save is in use by another running game; close that "
-                                   "game first, or choose another save file",
-                                   path.string())};
-    return {nullptr,
-            fmt::format("{}: cannot lock the save: {}", lockPath.string(), std::strerror(error))};
-  }
+  std::string error;
+  int lockFd = lockSave(path, error);
+  if (lockFd < 0) return {nullptr, error};
 
   std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore);
   store->impl_ = std::make_unique<Impl>();
   store->impl_->lockFd = lockFd;
   store->path_ = path;
-  store->load();
+  if (std::optional<std::string> refused = store->load(options)) return {nullptr, *refused};
   return {std::move(store), {}};
 }
 
@@ -362,12 +399,13 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
   }
 }
 
-void SqlitePreferenceStore::load() {
+std::optional<std::string> SqlitePreferenceStore::load(const OpenOptions& options) {
   Impl& impl = *impl_;
   const fs::path wal = withSuffix(path_, "-wal");
   const fs::path journal = withSuffix(path_, "-journal");
   const bool walExisted = pathExists(wal);
   const bool journalExisted = pathExists(journal);
+  const bool shmExisted = pathExists(withSuffix(path_, "-shm"));
 
   std::string why;
   int rc = impl.connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
@@ -380,58 +418,109 @@ void SqlitePreferenceStore::load() {
     }
   }
 
+  if (verdict == Verdict::NotAStore && !options.moveAsideDamaged) {
+    impl.closeDb();
+    // The look inside may have made empty journal files; they go with it.
+    std::error_code ec;
+    if (!walExisted) fs::remove(wal, ec);
+    if (!shmExisted) fs::remove(withSuffix(path_, "-shm"), ec);
+    return fmt::format("{}: the file is not a save this game can read ({}); it is left as it is",
+                       path_.string(), why);
+  }
+
   if (verdict == Verdict::NotAStore) {
     impl.closeDb();
-    std::string stamp = utcStamp();
-    fs::path aside = withSuffix(path_, ".corrupt-" + stamp);
-    for (int n = 2; pathExists(aside); ++n)
-      aside = withSuffix(path_, fmt::format(".corrupt-{}-{}", stamp, n));
-    std::error_code ec;
-    fs::rename(path_, aside, ec);
-    if (ec) {
+    std::string companions, moveWhy;
+    std::optional<fs::path> aside = moveAside(walExisted, journalExisted, companions, moveWhy);
+    if (!aside) {
       log().error(
           fmt::format("{}: the file is not a save this game can read ({}), and it cannot "
-                      "be moved aside to {} ({}); the game goes on with an empty save in "
+                      "be moved aside ({}); the game goes on with an empty save in "
                       "memory, and nothing of this run will be kept",
-                      path_.string(), why, aside.string(), ec.message()));
+                      path_.string(), why, moveWhy));
       writable_ = false;
-      return;
+      return {};
     }
-    // The journal files belong to the moved file; a fresh save must neither replay nor keep
-    // them. The -shm is only an index and is rebuilt from the -wal.
-    std::string companions;
-    if (walExisted) {
-      fs::rename(wal, withSuffix(aside, "-wal"), ec);
-      if (!ec) companions += " (with its -wal)";
-    } else {
-      fs::remove(wal, ec);  // made by the look inside; it holds nothing
-    }
-    if (journalExisted) {
-      fs::rename(journal, withSuffix(aside, "-journal"), ec);
-      if (!ec) companions += " (with its -journal)";
-    }
-    fs::remove(withSuffix(path_, "-shm"), ec);
     log().error(
         fmt::format("{}: the file is not a save this game can read ({}); moved it to "
                     "{}{} and started a fresh save",
-                    path_.string(), why, aside.string(), companions));
+                    path_.string(), why, aside->string(), companions));
     rc = impl.connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     verdict = rc == SQLITE_OK ? inspect(impl.db, why) : Verdict::Failed;
   }
 
-  if (verdict == Verdict::Failed) {
-    readOnly(why);
-    return;
-  }
-
-  if (!setUpWriting(verdict == Verdict::Empty, why)) {
-    readOnly(why);
-    return;
-  }
+  if (verdict == Verdict::Failed) return readOnly(why, options);
+  if (!setUpWriting(verdict == Verdict::Empty, why)) return readOnly(why, options);
   loadRows();
+  return {};
 }
 
-void SqlitePreferenceStore::readOnly(const std::string& why) {
+std::optional<fs::path> SqlitePreferenceStore::moveAside(bool walExisted, bool journalExisted,
+                                                         std::string& companions,
+                                                         std::string& why) {
+  Impl& impl = *impl_;
+  std::string stamp = utcStamp();
+  fs::path aside = withSuffix(path_, ".corrupt-" + stamp);
+  for (int n = 2; pathExists(aside); ++n)
+    aside = withSuffix(path_, fmt::format(".corrupt-{}-{}", stamp, n));
+  // The fresh file is made and locked under a name of its own before it takes the save's name,
+  // so that the name never leads another game to a file without this game's lock on it.
+  const fs::path fresh = withSuffix(path_, ".fresh");
+  std::error_code ec;
+  fs::remove(fresh, ec);
+  int fd = ::open(fresh.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = fmt::format("cannot make {}: {}", fresh.string(), std::strerror(errno));
+    if (fd >= 0) ::close(fd);
+    fs::remove(fresh, ec);
+    return std::nullopt;
+  }
+  // A second name for the old file keeps the save's name in place until the fresh file
+  // replaces it; where the file system has no links, the old file is renamed.
+  bool linked = ::link(path_.c_str(), aside.c_str()) == 0;
+  if (!linked) {
+    fs::rename(path_, aside, ec);
+    if (ec) {
+      why = fmt::format("cannot rename it to {}: {}", aside.string(), ec.message());
+      ::close(fd);
+      fs::remove(fresh, ec);
+      return std::nullopt;
+    }
+  }
+  fs::rename(fresh, path_, ec);
+  if (ec) {
+    why = fmt::format("cannot put a fresh file in its place: {}", ec.message());
+    std::error_code ignored;
+    if (linked)
+      fs::remove(aside, ignored);
+    else
+      fs::rename(aside, path_, ignored);
+    ::close(fd);
+    fs::remove(fresh, ignored);
+    return std::nullopt;
+  }
+  // The journal files belong to the moved file; a fresh save must neither replay nor keep
+  // them. The -shm is only an index and is rebuilt from the -wal.
+  const fs::path wal = withSuffix(path_, "-wal");
+  const fs::path journal = withSuffix(path_, "-journal");
+  if (walExisted) {
+    fs::rename(wal, withSuffix(aside, "-wal"), ec);
+    if (!ec) companions += " (with its -wal)";
+  } else {
+    fs::remove(wal, ec);  // made by the look inside; it holds nothing
+  }
+  if (journalExisted) {
+    fs::rename(journal, withSuffix(aside, "-journal"), ec);
+    if (!ec) companions += " (with its -journal)";
+  }
+  fs::remove(withSuffix(path_, "-shm"), ec);
+  if (impl.lockFd >= 0) ::close(impl.lockFd);
+  impl.lockFd = fd;
+  return aside;
+}
+
+std::optional<std::string> SqlitePreferenceStore::readOnly(const std::string& why,
+                                                           const OpenOptions& options) {
   Impl& impl = *impl_;
   writable_ = false;
   std::string readWhy;
@@ -450,6 +539,11 @@ void SqlitePreferenceStore::readOnly(const std::string& why) {
       Verdict immutable = inspect(impl.db, immutableWhy);
       if (immutable != Verdict::Failed) verdict = immutable;
     }
+  }
+  if (verdict == Verdict::NotAStore && !options.moveAsideDamaged) {
+    impl.closeDb();
+    return fmt::format("{}: the file is not a save this game can read ({}); it is left as it is",
+                       path_.string(), readWhy);
   }
   if (verdict == Verdict::Store) loadRows();
   impl.closeDb();
@@ -470,6 +564,7 @@ void SqlitePreferenceStore::readOnly(const std::string& why) {
                     "goes on with an empty save in memory",
                     path_.string(), why, readWhy));
   }
+  return {};
 }
 
 bool SqlitePreferenceStore::setUpWriting(bool createTable, std::string& why) {

@@ -19,8 +19,8 @@ namespace engine {
 ///         value NOT NULL)
 /// in WAL mode with synchronous=FULL. Every set is on disk when it returns (a batch's sets when
 /// the batch ends, in one transaction); every read is served from memory. One connection per file,
-/// guarded by an exclusive lock on "<file>.lock" so that a second running game on the same save is
-/// refused instead of diverging.
+/// guarded by an exclusive lock on the file itself (whatever name reaches it) so that a second
+/// running game on the same save is refused instead of diverging.
 ///
 /// Opening never loses data: a file that is not a store (not SQLite, truncated, foreign schema)
 /// is moved aside to "<file>.corrupt-<UTC timestamp>" and a fresh store starts; a row that fails
@@ -34,9 +34,17 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::string error;                             // why, naming the file
   };
 
-  /// Opens (creating it and its folder when missing) the store at `path`. Fails only when the
-  /// file is locked by another running game or its folder cannot be made or read.
-  static OpenResult open(const std::filesystem::path& path);
+  struct OpenOptions {
+    /// Whether a file that is not a store is moved aside for a fresh one (the game) or refused
+    /// and left exactly as it is (a tool that only looks at the save, or resets it).
+    bool moveAsideDamaged = true;
+  };
+
+  /// Opens (creating it and its folder when missing) the store at `path`. Fails when the file
+  /// is locked by another running game, its folder cannot be made or read, or it is not a store
+  /// and `options` say to leave it.
+  static OpenResult open(const std::filesystem::path& path, OpenOptions options);
+  static OpenResult open(const std::filesystem::path& path) { return open(path, {}); }
 
   /// The save file: `FERNFLIGHT_PREFS`, else `$XDG_DATA_HOME/fernflight/prefs.sqlite3`, else
   /// `~/.local/share/fernflight/prefs.sqlite3`.
@@ -58,10 +66,16 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
  private:
   SqlitePreferenceStore() = default;
-  void load();
+  /// Reads the file and makes it ready for writing; returns why it refuses the file, or nothing.
+  std::optional<std::string> load(const OpenOptions& options);
   /// Loads what can be read of the file and goes on in memory only; `why` says what stops the
   /// writing.
-  void readOnly(const std::string& why);
+  std::optional<std::string> readOnly(const std::string& why, const OpenOptions& options);
+  /// Moves the file (and its journal files, named in `companions`) to
+  /// "<file>.corrupt-<UTC timestamp>" and puts an empty file, locked by this store, in its
+  /// place; returns the new name of the old file, or nothing with `why` set.
+  std::optional<std::filesystem::path> moveAside(bool walExisted, bool journalExisted,
+                                                 std::string& companions, std::string& why);
   bool setUpWriting(bool createTable, std::string& why);
   void loadRows();
   bool writeRow(std::string_view key, std::string& why);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -135,6 +137,49 @@ TEST_F(StatusCommand, AValueOfTheWrongKindReadsAsItsDefault) {
   EXPECT_EQ(status["cash"], 0);
   EXPECT_EQ(status["settings"]["vibration"], "YES");
   EXPECT_NE(run.err.find("TotalCash"), std::string::npos) << run.err;
+}
+
+TEST_F(StatusCommand, StatusAndResetRefuseAnUnusableSaveAndLeaveItAsItIs) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"a foreign table",
+       [this] {
+         testing_support::runSqlite(save, "CREATE TABLE scores (name TEXT, points INTEGER);");
+       },
+       "no prefs table"},
+      {"a damaged page",
+       [this] {
+         writeBigSave(300);
+         damagePage(6);
+       },
+       "damaged"},
+  };
+  for (const Case& c : cases) {
+    for (std::vector<std::string> command :
+         {std::vector<std::string>{"status"}, std::vector<std::string>{"status", "--json"},
+          std::vector<std::string>{"reset", "--yes"}}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << command[0] << " " << command.size());
+      std::filesystem::remove_all(folder.path());
+      std::filesystem::create_directories(folder.path());
+      c.make();
+      const std::string before = bytes(save);
+      const std::vector<std::string> entries = folder.entries();
+      command.insert(command.end(), {"--prefs", save});
+
+      auto run = fernflight(command);
+      EXPECT_EQ(run.status, 2) << run.out;
+      EXPECT_EQ(run.out, "");
+      ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+      EXPECT_NE(run.err.find(save), std::string::npos) << run.err;
+      EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+      EXPECT_TRUE(bytes(save) == before) << "the save was changed";
+      EXPECT_EQ(folder.entries(), entries) << "nothing is moved aside or made beside it";
+    }
+  }
 }
 
 }  // namespace

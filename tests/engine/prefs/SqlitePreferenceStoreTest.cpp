@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -605,21 +606,50 @@ TEST_F(SqlitePreferenceStoreTest, MovesAsideAFileThatIsNotAStoreAndStartsAfresh)
   }
 }
 
-TEST_F(SqlitePreferenceStoreTest, RefusesASecondGameOnTheSameSave) {
+TEST_F(SqlitePreferenceStoreTest, RefusesASecondGameOnTheSameSaveByWhateverName) {
   auto first = open();
   ASSERT_TRUE(first);
   first->setInt("TotalCash", 5);
+  fs::create_directories(dir_ / "elsewhere");
+  const fs::path symlinked = dir_ / "elsewhere" / "symlinked.sqlite3";
+  const fs::path hardLinked = dir_ / "elsewhere" / "hard-linked.sqlite3";
+  fs::create_symlink(file(), symlinked);
+  fs::create_hard_link(file(), hardLinked);
 
-  auto second = SqlitePreferenceStore::open(file());
-  EXPECT_FALSE(second.store);
-  EXPECT_EQ(second.error.rfind(file().string() + ": ", 0), 0u) << second.error;
-  EXPECT_NE(second.error.find("in use by another running game"), std::string::npos) << second.error;
+  for (const fs::path& name : {file(), symlinked, hardLinked, dir_ / "." / "prefs.sqlite3"}) {
+    SCOPED_TRACE(name);
+    auto second = SqlitePreferenceStore::open(name);
+    EXPECT_FALSE(second.store);
+    EXPECT_EQ(second.error.rfind(name.string() + ": ", 0), 0u) << second.error;
+    EXPECT_NE(second.error.find("in use by another running game"), std::string::npos)
+        << second.error;
+  }
   EXPECT_EQ(first->getInt("TotalCash", 0), 5);
+  first->setInt("TotalCash", 6);
+  EXPECT_TRUE(first->writable());
 
   first.reset();
-  auto third = open();
+  auto third = open(hardLinked);
   ASSERT_TRUE(third);
-  EXPECT_EQ(third->getInt("TotalCash", 0), 5);
+  EXPECT_EQ(third->getInt("TotalCash", 0), 6);
+  // No lock file is left beside the save.
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"elsewhere", "prefs.sqlite3"}));
+}
+
+TEST_F(SqlitePreferenceStoreTest, RefusesASaveThatCannotBeOpenedToLockIt) {
+  std::string report = reportFromChild([&]() -> std::string {
+    if (!dropFileOverrides()) return "skip";
+    writeFile(file(), "");
+    fs::permissions(file(), fs::perms::none);
+    auto result = SqlitePreferenceStore::open(file());
+    return result.store ? "opened" : result.error;
+  });
+  if (report == "skip") GTEST_SKIP() << "cannot give up the powers that override file modes";
+  EXPECT_EQ(report, file().string() + ": cannot open the save to lock it: Permission denied");
 }
 
 TEST_F(SqlitePreferenceStoreTest, FailsToOpenWhereNoFolderCanBeMade) {

@@ -49,9 +49,21 @@ TEST(Preferences, FlagsReadInAnyCaseAndIgnoreSurroundingSpace) {
     const char* stored;
     bool reads;
   };
-  const Case cases[] = {{"True", true},   {"TRUE", true},       {"true", true},
-                        {" true ", true}, {"\ttRuE\r\n", true}, {"False", false},
-                        {"FALSE", false}, {"  false", false}};
+  const Case cases[] = {{"True", true},
+                        {"TRUE", true},
+                        {"true", true},
+                        {" true ", true},
+                        {"\ttRuE\r\n", true},
+                        {"False", false},
+                        {"FALSE", false},
+                        {"  false", false},
+                        // White space beyond ASCII: no-break, ideographic, line and paragraph
+                        // separators, narrow no-break.
+                        {"\u00A0True\u00A0", true},
+                        {"\u3000true", true},
+                        {"TRUE\u2028", true},
+                        {"\u2029 false\u202F", false},
+                        {"\u2003\u3000False\u0085", false}};
   for (const Flag& flag : kFlags) {
     for (const Case& c : cases) {
       TestEngine t;
@@ -63,7 +75,9 @@ TEST(Preferences, FlagsReadInAnyCaseAndIgnoreSurroundingSpace) {
 }
 
 TEST(Preferences, AFlagThatIsNeitherWordReadsFalseWithOneInfoLine) {
-  for (const char* stored : {"yes", "1", "", "tru", "true false", "True!", "T rue"}) {
+  for (const char* stored : {"yes", "1", "", "tru", "true false", "True!", "T rue",
+                             // not white space: a zero-width space and a letter with an accent
+                             "\u200BTrue", "Truè", "True\xC2"}) {
     for (const Flag& flag : kFlags) {
       TestEngine t;
       t.prefs->setString(flag.key, stored);

@@ -39,7 +39,7 @@ void EarnController::onDisable() {
 void EarnController::Pay(std::string_view link, void (*setFlag)(std::string_view)) {
   engine::device().openUrl(std::string(link));
   engine::PreferenceStore::Batch payment;
-  GameData::SetTotalCash(GameData::GetTotalCash() + kSocialReward);
+  GameData::AddTotalCash(kSocialReward);
   setFlag("true");
   onEnable();
 }

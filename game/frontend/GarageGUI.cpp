@@ -12,6 +12,7 @@
 #include "game/frontend/SceneChange.h"
 #include "game/progress/GameData.h"
 #include "game/progress/Preferences.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/services/GoogleAdMobController.h"
 #include "game/ui/NumberFormat.h"
 #include "platform/Platform.h"
@@ -87,7 +88,7 @@ void GarageGUI::OnBuyAircraft() {
   {
     // Paid and owned together, or neither.
     engine::PreferenceStore::Batch purchase;
-    GameData::SetTotalCash(cash - price);
+    GameData::AddTotalCash(-price);
     GameData::SetAircraftUnlocked(CurrentIndex);
   }
   DisplayAircraft(CurrentIndex);
@@ -111,7 +112,7 @@ void GarageGUI::TryVehcile() {
 void GarageGUI::WatchedVideo() {
   engine::PreferenceStore::Batch video;
   GameData::SetVehicle_PrizeRemainingVideos(
-      CurrentIndex, GameData::GetVehicle_PrizeRemainingVideos(CurrentIndex) - 1);
+      CurrentIndex, SaturatingAdd(GameData::GetVehicle_PrizeRemainingVideos(CurrentIndex), -1));
   const int remaining = GameData::GetVehicle_PrizeRemainingVideos(CurrentIndex);
   Caption(*this, *WatchVideoToUnlockButton)
       .setText("WATCH <color=orange>" + std::to_string(remaining) +

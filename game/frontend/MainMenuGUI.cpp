@@ -12,6 +12,7 @@
 #include "game/progress/DailyTimestamp.h"
 #include "game/progress/GameData.h"
 #include "game/progress/Preferences.h"
+#include "game/progress/SaturatingAdd.h"
 
 namespace game {
 namespace {
@@ -59,7 +60,7 @@ void MainMenuGUI::onStart() {
     object().setActive(false);
   }
 
-  Preferences::SetSessionsCount(Preferences::SessionsCount() + 1);
+  Preferences::SetSessionsCount(SaturatingAdd(Preferences::SessionsCount(), 1));
 
   SetDailyRewardAvailable(DailyRewardAvailable());
 }
@@ -95,13 +96,13 @@ bool MainMenuGUI::DailyRewardAvailable() {
 
 void MainMenuGUI::OnDailyReward() {
   engine::PreferenceStore::Batch reward;
-  GameData::SetTotalCash(GameData::GetTotalCash() + engine::random().range(500, 1000));
+  GameData::AddTotalCash(engine::random().range(500, 1000));
   DailyTimestamp::StoreNow();
   SetDailyRewardAvailable(false);
 }
 
 void MainMenuGUI::OnWelcomeBonus() {
-  GameData::SetTotalCash(GameData::GetTotalCash() + 500);
+  GameData::AddTotalCash(500);
 }
 
 void MainMenuGUI::OnExit() {

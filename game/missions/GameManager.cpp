@@ -24,6 +24,7 @@
 #include "game/missions/TimerController.h"
 #include "game/progress/GameData.h"
 #include "game/progress/Preferences.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/services/GoogleAdMobController.h"
 #include "game/services/NativeTextShare.h"
 #include "platform/Platform.h"
@@ -52,7 +53,7 @@ std::string clockShown() {
 }
 
 void addCash(int amount) {
-  GameData::SetTotalCash(GameData::GetTotalCash() + amount);
+  GameData::AddTotalCash(amount);
 }
 
 // Leaving the scene always starts from a running clock and unmuted sound, so the next scene
@@ -122,7 +123,7 @@ void GameManager::MissionFailed() {
     schedule(&GameManager::TutorialFailed, kTutorialOutcomeDelay);
     return;
   }
-  ++LevelFinishedCounter;
+  LevelFinishedCounter = SaturatingAdd(LevelFinishedCounter, 1);
   GameData::SetLevelFailedCount(CurrentLevelIndex, LevelFinishedCounter);
   schedule(&GameManager::ShowMissionFailedGUI, kPanelDelay);
 }
@@ -143,10 +144,10 @@ void GameManager::ShowMissionCompletedGUI() {
     throw engine::ContentError(describe() +
                                ": the current aircraft carries no AeroplaneController");
 
-  Preferences::SetLevelCompleteCounter(Preferences::LevelCompleteCounter() + 1);
-  Preferences::SetDefaultRateCounter(Preferences::DefaultRateCounter() + 1);
+  Preferences::SetLevelCompleteCounter(SaturatingAdd(Preferences::LevelCompleteCounter(), 1));
+  Preferences::SetDefaultRateCounter(SaturatingAdd(Preferences::DefaultRateCounter(), 1));
   if (Preferences::RateUSCounter() == Preferences::DefaultRateCounter()) {
-    Preferences::SetRateUSCounter(Preferences::DefaultRateCounter() + 2);
+    Preferences::SetRateUSCounter(SaturatingAdd(Preferences::DefaultRateCounter(), 2));
     Preferences::SetDefaultRateCounter(0);
   }
 
@@ -178,7 +179,7 @@ void GameManager::ShowMissionCompletedGUI() {
     mRewardBonusText_MissionCompleted->setText("0");
   }
   GameData::SetMissionUnlocked(m + 1);
-  GameData::SetMissionCompletedTimes(GameData::GetMissionCompletedTimes() + 1);
+  GameData::SetMissionCompletedTimes(SaturatingAdd(GameData::GetMissionCompletedTimes(), 1));
   startSequence(Show2xRewardsPanel());
 }
 
@@ -303,7 +304,7 @@ void GameManager::OnMission() {
 
 void GameManager::onSkipLevel() {
   engine::PreferenceStore::Batch skip;
-  Preferences::SetLevelCompleteCounter(Preferences::LevelCompleteCounter() + 1);
+  Preferences::SetLevelCompleteCounter(SaturatingAdd(Preferences::LevelCompleteCounter(), 1));
   GameData::SetMissionUnlocked(CurrentLevelIndex + 1);
   if (auto* button = SkipLevel_Button->getComponent<engine::Button>())
     button->setInteractable(false);

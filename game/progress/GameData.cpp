@@ -4,6 +4,7 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/frontend/DisplayCash.h"
+#include "game/progress/SaturatingAdd.h"
 
 namespace game {
 namespace {
@@ -30,6 +31,10 @@ int GameData::GetTotalCash() {
 void GameData::SetTotalCash(int Value) {
   engine::preferences().setInt("TotalCash", Value);
   if (DisplayCash* display = DisplayCash::Agent.get()) display->UpdateCash();
+}
+
+void GameData::AddTotalCash(int amount) {
+  SetTotalCash(SaturatingAdd(GetTotalCash(), amount));
 }
 
 int GameData::GetMissionUnlocked(int value) {

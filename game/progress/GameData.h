@@ -28,6 +28,9 @@ class GameData {
   /// Stores the balance unchecked, then refreshes the registered cash display if it still
   /// exists.
   static void SetTotalCash(int Value);
+  /// Adds `amount` (negative to pay) to the balance through `SetTotalCash`; the balance stops at
+  /// the ends of the int range.
+  static void AddTotalCash(int amount);
 
   /// 1 when mission `value` is unlocked, 0 when locked (or whatever integer is stored).
   static int GetMissionUnlocked(int value);

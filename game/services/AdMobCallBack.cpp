@@ -60,7 +60,7 @@ void AdMobCallBack::RewardedAdClosed() {
   ads.rewardEarned = false;
   switch (purpose) {
     case 1:
-      GameData::SetTotalCash(GameData::GetTotalCash() + kRewardedCash);
+      GameData::AddTotalCash(kRewardedCash);
       break;
     case 2:
       GameManager::Agent->Add2x();

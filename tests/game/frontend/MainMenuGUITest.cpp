@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ TEST(MainMenuGUI, EachMenuStartIsCounted) {
     s.Open();
     EXPECT_EQ(s.t.prefs->getInt("SessionsCount", -1), start);
   }
+  // The count and the menu's payouts stop at the largest int instead of turning negative.
+  s.t.prefs->setInt("SessionsCount", INT_MAX);
+  s.t.prefs->setInt("TotalCash", INT_MAX - 100);
+  s.Open();
+  EXPECT_EQ(s.t.prefs->getInt("SessionsCount", -1), INT_MAX);
+  s.menu->OnWelcomeBonus();
+  EXPECT_EQ(s.t.prefs->getInt("TotalCash", -1), INT_MAX);
+  s.menu->OnDailyReward();
+  EXPECT_EQ(s.t.prefs->getInt("TotalCash", -1), INT_MAX);
 }
 
 TEST(MainMenuGUI, TheDailyRewardReturnsOnlyAtAMenuStartAFullDayAfterItWasClaimed) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "FlightResultScene.h"
@@ -153,6 +155,50 @@ TEST(GameManager, EachOutcomeIsOneChangeOfTheSave) {
   s.manager->onSkipLevel();
   EXPECT_EQ(s.t.engine.preferences().commits() - before, 1u);
   EXPECT_EQ(GameData::GetMissionUnlocked(4), 1);
+}
+
+TEST(GameManager, CashAndCountersStopAtTheLargestInt) {
+  constexpr int kMax = INT_MAX;
+  struct Case {
+    const char* key;
+    int stored;
+    int after;  // once the mission is completed (and its double reward paid)
+  };
+  const Case cases[] = {
+      {"TotalCash", 2'147'483'000, kMax},
+      {"TotalCash", kMax, kMax},
+      {"LevelCompleteCounter", kMax, kMax},
+      {"DefaultRateCounter", kMax - 1, 0},  // reaches the threshold below, which restarts it
+      {"RateUSCounter", kMax, kMax},
+      {"MissionCompletedTimes", kMax, kMax},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key << " at " << c.stored);
+    FlightResultScene s(3);
+    engine::PreferenceStore& store = s.t.engine.preferences();
+    store.setInt(c.key, c.stored);
+    if (std::string_view(c.key) == "DefaultRateCounter") store.setInt("RateUSCounter", kMax);
+    MissionData::BonusClaimed = true;
+    s.manager->MissionCompleted();
+    s.Run(2.2);
+    ASSERT_TRUE(s.completedPanel->activeSelf());
+    s.manager->Add2x();
+    EXPECT_EQ(store.getInt(c.key, -1), c.after);
+    if (std::string_view(c.key) == "DefaultRateCounter") {
+      EXPECT_EQ(store.getInt("RateUSCounter", -1), kMax) << "the new threshold stops at the top";
+    }
+    EXPECT_GE(GameData::GetTotalCash(), 0);
+  }
+  // Failures, and the skip's completed count.
+  FlightResultScene s(3);
+  GameData::SetLevelFailedCount(3, kMax);
+  Preferences::SetLevelCompleteCounter(kMax);
+  s.Fly(3);
+  s.manager->MissionFailed();
+  EXPECT_EQ(GameData::GetLevelFailedCount(3), kMax);
+  s.Run(2.2);
+  s.manager->onSkipLevel();
+  EXPECT_EQ(Preferences::LevelCompleteCounter(), kMax);
 }
 
 TEST(GameManager, CompletingTheLastMissionHidesTheNextMissionButtonAndStillUnlocksAfterIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/frontend/DisplayCash.h"
 #include "game/progress/GameData.h"
+#include "game/progress/SaturatingAdd.h"
 #include "game/ui/NumberFormat.h"
 #include "support/TestEngine.h"
 
@@ -27,6 +29,35 @@ CashDisplay AddCashDisplay(TestEngine& t, std::string name) {
   auto& display = object.addComponent<DisplayCash>();
   display.CashText = label;
   return {display, label};
+}
+
+TEST(GameData, CashStopsAtTheEndsOfTheIntRange) {
+  constexpr int kMax = INT_MAX;
+  constexpr int kMin = INT_MIN;
+  struct Case {
+    int balance, amount, after;
+  };
+  const Case cases[] = {
+      {2'147'483'000, 1000, kMax},
+      {kMax - 1000, 1000, kMax},
+      {kMax, 1, kMax},
+      {kMax, kMax, kMax},
+      {500, -500, 0},
+      {kMin + 5, -10, kMin},
+      {0, kMin, kMin},
+      {kMax, kMin, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.balance << " + " << c.amount);
+    TestEngine t;
+    CashDisplay shown = AddCashDisplay(t, "Cash");
+    GameData::SetTotalCash(c.balance);
+    GameData::AddTotalCash(c.amount);
+    EXPECT_EQ(GameData::GetTotalCash(), c.after);
+    EXPECT_EQ(shown.label.text(), game::FormatThousands(c.after)) << "the display follows";
+  }
+  static_assert(game::SaturatingAdd(kMax, 2) == kMax && game::SaturatingAdd(kMin, -2) == kMin &&
+                game::SaturatingAdd(kMax - 2, 2) == kMax && game::SaturatingAdd(-3, 2) == -1);
 }
 
 TEST(GameData, EmptyStoreReadsTheDefaults) {

@@ -10,6 +10,7 @@
 #include "apps/fernflight/Command.h"
 #include "apps/fernflight/FlyCommand.h"
 #include "apps/fernflight/LabCommand.h"
+#include "apps/fernflight/PlayCommand.h"
 #include "apps/fernflight/ResetCommand.h"
 #include "apps/fernflight/StatusCommand.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 // Every subcommand, in the order the help lists them. A new one declares itself in its own
 // file and joins this list.
-constexpr std::array<CommandDeclaration, 4> kCommands = {
-    &declareStatusCommand, &declareResetCommand, &declareLabCommand, &declareFlyCommand};
+constexpr std::array<CommandDeclaration, 5> kCommands = {&declareStatusCommand,
+                                                         &declareResetCommand, &declareLabCommand,
+                                                         &declareFlyCommand, &declarePlayCommand};
 
 // Parser messages can span lines; the command line reports each problem on one.
 std::string oneLine(std::string text) {

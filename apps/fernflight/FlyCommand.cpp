@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "apps/fernflight/GamePlayer.h"
+#include "apps/fernflight/GameSession.h"
 #include "apps/fernflight/HeadlessHost.h"
 #include "apps/fernflight/SaveFile.h"
 #include "content/AircraftData.h"
@@ -37,14 +38,6 @@ namespace {
 constexpr int kLastMission = game::MissionData::kLastMission;
 constexpr int kTutorialMission = game::MissionData::kTutorialMission;
 
-// The game's info lines would bury the report; its errors still reach standard error.
-class ErrorLines final : public engine::LogSink {
- public:
-  void write(engine::LogLevel level, std::string_view line) override {
-    if (level == engine::LogLevel::Error) std::cerr << "error: " << line << '\n';
-  }
-};
-
 struct FlyOptions {
   SaveFile save;
   std::string mission = "0";
@@ -58,18 +51,6 @@ struct FlyOptions {
   std::string ads = "fill";
   uint64_t seed = 1;
 };
-
-platform::PlatformSettings platformSettings(const FlyOptions& options, platform::AdSettings ads) {
-  platform::PlatformSettings settings;
-  settings.ads = std::move(ads);
-  settings.adSimulation.seed = options.seed;
-  float fill = options.ads == "fill" ? 1.f : 0.f;
-  for (auto format :
-       {platform::AdFormat::AppOpen, platform::AdFormat::Banner, platform::AdFormat::Interstitial,
-        platform::AdFormat::Rewarded, platform::AdFormat::RewardedInterstitial})
-    settings.adSimulation.behaviour(format).fillRate = fill;
-  return settings;
-}
 
 void report(const FlightResult& r, bool json) {
   if (json) {
@@ -106,17 +87,14 @@ int runFly(const FlyOptions& options) {
       return kExitUsage;
     }
   }
-  content::LevelData::Load levels = content::LevelData::load(content::LevelData::defaultFile());
-  if (!levels.ok()) {
-    std::cerr << "fernflight fly: " << levels.error << '\n';
+  GameFiles files = GameFiles::load();
+  if (!files.ok()) {
+    std::cerr << "fernflight fly: " << files.error << '\n';
     return kExitUsage;
   }
-  std::filesystem::path aircraftFile = content::AircraftData::defaultFile();
-  content::AircraftData::Load aircraft = content::AircraftData::load(aircraftFile);
-  if (!aircraft.ok()) {
-    std::cerr << "fernflight fly: " << aircraft.error << '\n';
-    return kExitUsage;
-  }
+  const content::LevelData::Load& levels = files.levels;
+  const std::filesystem::path& aircraftFile = files.aircraftFile;
+  const content::AircraftData::Load& aircraft = files.aircraft;
   auto aircraftCount = static_cast<int>(aircraft.aircraft.size());
   for (auto [flag, value] : {std::pair{"--aircraft", options.aircraft}, {"--buy", options.buy}}) {
     if (value && (*value < 0 || *value >= aircraftCount)) {
@@ -142,13 +120,6 @@ int runFly(const FlyOptions& options) {
     return kExitUsage;
   }
 
-  content::SettingsData::Load settings =
-      content::SettingsData::load(content::SettingsData::defaultFile());
-  if (!settings.ok()) {
-    std::cerr << "fernflight fly: " << settings.error << '\n';
-    return kExitUsage;
-  }
-
   SaveFile::Check check = options.save.check();
   if (!check.error.empty()) {
     std::cerr << "fernflight fly: " << check.error << '\n';
@@ -161,22 +132,12 @@ int runFly(const FlyOptions& options) {
     return kExitUsage;
   }
 
-  engine::Engine engine({.fixedStep = HeadlessHost::kPhysicsStep, .seed = options.seed});
-  engine.setPreferences(store);
-  engine.log().setSinks({std::make_shared<ErrorLines>()});
-  platform::Platform platform(engine, platformSettings(options, settings.ads));
-  // The icon ad fetches its picture from the web when a player opens the house ads.
-  platform::CurlWebRequests web(engine);
-  content::SplashSceneBuilder::registerWith(engine);
-  content::MenuContent menuContent{
-      .aircraft = {}, .links = settings.links, .developer = options.developer};
-  for (const content::AircraftData& a : aircraft.aircraft)
-    menuContent.aircraft.push_back({.name = a.name, .price = a.price});
-  auto menu = content::MenuScene::registerWith(engine, std::move(menuContent));
-  auto game = content::GameScene::registerWith(engine, levels.levels, aircraft.aircraft,
-                                               {.pilot = true, .links = settings.links});
-
-  GamePlayer player(engine, options.realtime, menu, game);
+  GameSession session(files, store,
+                      {.developer = options.developer,
+                       .pilot = true,
+                       .adsFill = options.ads == "fill",
+                       .seed = options.seed});
+  GamePlayer player(session.engine, options.realtime, session.menu, session.game);
   auto stop = [&](const std::string& line) {
     std::cerr << "fernflight fly: " << line << '\n';
     return false;
@@ -226,7 +187,7 @@ int runFly(const FlyOptions& options) {
   }();
 
   if (!options.events.empty()) {
-    if (auto fault = platform.recordedAnalytics().writeJsonLines(options.events)) {
+    if (auto fault = session.platform.recordedAnalytics().writeJsonLines(options.events)) {
       std::cerr << "fernflight fly: --events " << *fault << '\n';
       return kExitUsage;
     }

@@ -85,7 +85,16 @@ void showProgress(const GameScene& scene) {
 GamePlayer::GamePlayer(engine::Engine& engine, bool realtime, std::shared_ptr<MenuScene> menu,
                        std::shared_ptr<GameScene> game)
     : engine_(engine),
-      host_(engine, realtime),
+      headless_(std::make_unique<HeadlessHost>(engine, realtime)),
+      host_(*headless_),
+      menu_(std::move(menu)),
+      game_(std::move(game)),
+      terminal_(isatty(STDOUT_FILENO) == 1) {}
+
+GamePlayer::GamePlayer(engine::Engine& engine, FrameSource& frames, std::shared_ptr<MenuScene> menu,
+                       std::shared_ptr<GameScene> game)
+    : engine_(engine),
+      host_(frames),
       menu_(std::move(menu)),
       game_(std::move(game)),
       terminal_(isatty(STDOUT_FILENO) == 1) {}
@@ -230,6 +239,22 @@ GamePlayer::Start GamePlayer::start(const Choice& choice) {
   if (!openMission(choice.mission) || !chooseAircraft(choice)) return Start::Failed;
   // The interstitial before the flight plays, or is skipped, and the garage's play follows.
   return waitForFlight(builds) ? Start::Mission : Start::Failed;
+}
+
+bool GamePlayer::openGarage(const Choice& choice) {
+  error_.clear();
+  if (choice.mission == kTutorialMission)
+    return fail("the tutorial flight has no garage: it starts from the settings screen");
+  if (choice.developer && game::GameData::GetMissionUnlocked(choice.mission) != 1 &&
+      !unlockWithDeveloperControls(choice.mission))
+    return false;
+  if (!shown(menu_->levelsPanel)) {
+    if (!tap("touch to start", menu_->touchToStart.get())) return false;
+    host_.frame();
+    if (menu_->menu.get() && menu_->menu->TutorialNumber == 0)
+      return fail("touch to start opened the controls tutorial (this save's tutorial flag is 0)");
+  }
+  return openMission(choice.mission);
 }
 
 std::optional<FlightResult> GamePlayer::fly() {

@@ -57,7 +57,11 @@ class GamePlayer {
     Failed,    // see `error()`
   };
 
+  /// A player on the headless host.
   GamePlayer(engine::Engine& engine, bool realtime, std::shared_ptr<content::MenuScene> menu,
+             std::shared_ptr<content::GameScene> game);
+  /// A player whose frames come from `frames` (a window), which must outlive it.
+  GamePlayer(engine::Engine& engine, FrameSource& frames, std::shared_ptr<content::MenuScene> menu,
              std::shared_ptr<content::GameScene> game);
 
   /// Opens the game at its splash and waits for the menu.
@@ -74,6 +78,9 @@ class GamePlayer {
   /// summary, the garage (buy, browse, try), choose. The tutorial flight (mission 16) starts
   /// from the settings screen.
   Start start(const Choice& choice);
+  /// From the menu to the garage of `choice.mission` (touch to start, its page, its summary),
+  /// where a player takes over; false (see `error()`) when it did not open.
+  bool openGarage(const Choice& choice);
   /// Flies the open mission to its result panel and reads it out; nothing when none came.
   std::optional<FlightResult> fly();
   /// Flies the open tutorial flight to its outcome; a completed one returns to the mission list.
@@ -89,6 +96,8 @@ class GamePlayer {
   const std::string& error() const { return error_; }
   /// Real seconds played so far.
   double elapsed() const { return host_.elapsed(); }
+  /// Whether standard output is a terminal that shows a progress line while flying.
+  void setProgressLine(bool show) { terminal_ = show; }
 
  private:
   bool tap(const char* what, engine::Button* button);
@@ -100,7 +109,8 @@ class GamePlayer {
   bool fail(std::string message);
 
   engine::Engine& engine_;
-  HeadlessHost host_;
+  std::unique_ptr<HeadlessHost> headless_;
+  FrameSource& host_;
   std::shared_ptr<content::MenuScene> menu_;
   std::shared_ptr<content::GameScene> game_;
   bool terminal_;

@@ -20,19 +20,6 @@ void HeadlessHost::frame() {
   ++frames_;
 }
 
-bool HeadlessHost::runUntil(const std::function<bool()>& done, double limitSeconds) {
-  double end = elapsed() + limitSeconds;
-  while (elapsed() < end) {
-    frame();
-    if (done()) return true;
-  }
-  return false;
-}
-
-void HeadlessHost::runFor(double seconds) {
-  runUntil([] { return false; }, seconds);
-}
-
 bool HeadlessHost::press(engine::Button& button) {
   return button.click();
 }

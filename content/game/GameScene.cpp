@@ -18,6 +18,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -232,6 +233,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     // The flight camera orbits the chosen aircraft while a finger drags over the HUD.
     SceneObject& camera = e.createObject("FlightCamera");
     camera.transform().setPosition({0, 10, -530});
+    camera.addComponent<engine::Camera>();
     camera.addComponent<game::MouseLookCamera>().TouchUI = s.hud.touchArea.get();
 
     s.autopilot = nullptr;

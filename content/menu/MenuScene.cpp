@@ -9,6 +9,7 @@
 #include "content/Widgets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderShape.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -87,7 +88,7 @@ Showroom buildShowroom(engine::Engine& e, const MenuContent& content) {
   Showroom out;
   SceneObject& showroom = e.createObject("Showroom");
   out.rig = &showroom.createChild("CameraRig");
-  out.rig->createChild("Camera");
+  out.rig->createChild("Camera").addComponent<engine::Camera>();
   for (size_t i = 0; i < content.aircraft.size(); ++i) {
     SceneObject& model = showroom.createChild(fmt::format("Aircraft{:02}", i));
     auto hue = static_cast<float>(i) / static_cast<float>(content.aircraft.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/Color.h"
 
 namespace engine {
 
@@ -26,6 +27,18 @@ class ParticleSystem : public Component {
 
   /// Starts the system whenever it is switched on; on at start.
   bool playOnAwake = true;
+
+  /// How a window draws the particles: puffs of `color` and `size` (world units across) that
+  /// leave the object along its up axis at `speed` (units per second), spread by `spread`
+  /// (0 a straight column, 1 a hemisphere) and fade out over `lifetime` seconds.
+  struct Look {
+    Color color{0.85f, 0.85f, 0.85f, 0.6f};
+    float size = 0.6f;
+    float speed = 1.5f;
+    float spread = 0.3f;
+    float lifetime = 1.5f;
+  };
+  Look look;
 
   void onEnable() override;
   void onDisable() override;

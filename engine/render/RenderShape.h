@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,7 +21,8 @@ class RenderShape : public Component {
     Ring,         // a flat torus in the x-z plane: `size.x` the outer diameter, `size.y` the
                   // tube's thickness (checkpoint hoops stand it up by turning the object)
     Plane,        // a flat rectangle in the x-z plane, `size.x` by `size.z`, facing up
-    HeightField,  // a grid of `heights` over `size.x` by `size.z`, `heightColumns` wide
+    HeightField,  // a grid of `heights` over `size.x` by `size.z`, `heightColumns` wide, with
+                  // its first sample at the object's origin (plus `offset`), rows along +z
   };
 
   Kind kind = Kind::Box;
@@ -32,8 +34,17 @@ class RenderShape : public Component {
   /// in world units before the object's scale.
   std::vector<float> heights{};
   int heightColumns = 0;
+  /// Tells a window that `heights` changed after they were first drawn, so that it rebuilds its
+  /// mesh of them; the heights are otherwise read once.
+  void heightsChanged() { meshKey_ = nextMeshKey(); }
+  /// Names this shape's height-field mesh: the same while the heights stay, never reused.
+  uint64_t meshKey() const { return meshKey_; }
   /// Drawn as an outline only (trigger volumes a designer wants to see).
   bool wireframe = false;
+
+ private:
+  static uint64_t nextMeshKey();
+  uint64_t meshKey_ = nextMeshKey();
 };
 
 }  // namespace engine

@@ -1,0 +1,799 @@
+#include "host/WorldRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <map>
+#include <numeric>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderList.h"
+
+namespace host {
+namespace {
+
+using engine::RenderItem;
+using engine::RenderShape;
+using Kind = engine::RenderShape::Kind;
+
+constexpr int kMaxPointLights = 4;
+// How quickly distance fades into the haze, per world unit: half gone at about 4 km.
+constexpr float kFogDensity = 1.7e-4f;
+// Without a directional light in the scene, the sun stands high in the south-west.
+const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.45f));
+const glm::vec3 kDefaultSunColour{1.0f, 0.96f, 0.88f};
+constexpr float kSunStrength = 0.62f;
+// Ring meshes differ in how thick the tube is against the hoop; they are made per ratio, in
+// steps of this size.
+constexpr float kRingRatioStep = 1.f / 256;
+// A height field's mesh is dropped once it has not been drawn for this many frames.
+constexpr uint64_t kStaleFrames = 600;
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec3 uHaze;
+uniform float uFogDensity;
+uniform int uUnlit;
+uniform int uLightCount;
+uniform vec3 uLightPosition[4];
+uniform vec3 uLightColor[4];
+uniform float uLightRange[4];
+out vec4 fragColor;
+void main() {
+  vec3 toEye = uEye - vWorld;
+  float distance = length(toEye);
+  vec3 colour = uColor.rgb;
+  if (uUnlit == 0) {
+    vec3 n = normalize(vNormal);
+    // Shapes are drawn from both sides: light the side that faces the eye.
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    light += uSunColor * max(dot(n, uSunDirection), 0.0);
+    for (int i = 0; i < uLightCount; ++i) {
+      vec3 l = uLightPosition[i] - vWorld;
+      float d = length(l);
+      float reach = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
+      light += uLightColor[i] * reach * reach * max(dot(n, l / max(d, 1e-4)), 0.0);
+    }
+    colour *= light;
+  }
+  float fog = 1.0 - exp(-distance * uFogDensity);
+  fragColor = vec4(mix(colour, uHaze, fog), uColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(#version 330 core
+uniform float uDepth;
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, uDepth, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHaze;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+  vec4 p = uInverseViewProjection * vec4(vNdc, 0.5, 1.0);
+  vec3 direction = normalize(p.xyz / p.w - uEye);
+  vec3 colour = mix(uHaze, uZenith, smoothstep(0.0, 0.35, direction.y));
+  float sun = max(dot(direction, uSunDirection), 0.0);
+  colour += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 16.0) * 0.12);
+  fragColor = vec4(colour, 1.0);
+}
+)";
+
+const char* kPuffVertex = R"(#version 330 core
+uniform mat4 uViewProjection;
+uniform vec3 uCentre;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform float uSize;
+out vec2 vCorner;
+void main() {
+  vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
+  vCorner = corner;
+  vec3 world = uCentre + (uRight * corner.x + uUp * corner.y) * (uSize * 0.5);
+  gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kPuffFragment = R"(#version 330 core
+in vec2 vCorner;
+uniform vec4 uColor;
+uniform vec3 uHaze;
+uniform float uFog;
+out vec4 fragColor;
+void main() {
+  float r = dot(vCorner, vCorner);
+  if (r > 1.0) discard;
+  fragColor = vec4(mix(uColor.rgb, uHaze, uFog), uColor.a * (1.0 - r));
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("world shader does not compile: ") + log);
+  }
+  return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment) {
+  GLuint vs = compile(GL_VERTEX_SHADER, vertex);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    glDeleteProgram(program);
+    throw std::runtime_error(std::string("world shaders do not link: ") + log);
+  }
+  return program;
+}
+
+struct Vertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+struct Geometry {
+  std::vector<Vertex> vertices;
+  std::vector<uint32_t> indices;
+
+  void quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    indices.insert(indices.end(), {a, b, c, a, c, d});
+  }
+};
+
+// A unit cube centred on the origin, each face with its own normals.
+Geometry box() {
+  Geometry g;
+  const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+  for (const glm::vec3& n : normals) {
+    glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+    glm::vec3 v = glm::cross(n, u);
+    auto base = static_cast<uint32_t>(g.vertices.size());
+    for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+      g.vertices.push_back({(n + u * a + v * b) * 0.5f, n});
+    g.quad(base, base + 1, base + 2, base + 3);
+  }
+  return g;
+}
+
+// A sphere of diameter 1.
+Geometry sphere() {
+  constexpr int kRings = 16, kSegments = 24;
+  Geometry g;
+  for (int r = 0; r <= kRings; ++r) {
+    float phi = glm::pi<float>() * static_cast<float>(r) / kRings;
+    for (int s = 0; s <= kSegments; ++s) {
+      float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+      g.vertices.push_back({n * 0.5f, n});
+    }
+  }
+  for (uint32_t r = 0; r < kRings; ++r) {
+    for (uint32_t s = 0; s < kSegments; ++s) {
+      uint32_t a = r * (kSegments + 1) + s, b = a + kSegments + 1;
+      g.quad(a, b, b + 1, a + 1);
+    }
+  }
+  return g;
+}
+
+// An upright cylinder of diameter 1 and height 1, centred, with caps.
+Geometry cylinder() {
+  constexpr int kSegments = 24;
+  Geometry g;
+  for (int s = 0; s <= kSegments; ++s) {
+    float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    glm::vec3 n{std::cos(theta), 0, std::sin(theta)};
+    g.vertices.push_back({n * 0.5f + glm::vec3(0, -0.5f, 0), n});
+    g.vertices.push_back({n * 0.5f + glm::vec3(0, 0.5f, 0), n});
+  }
+  for (uint32_t s = 0; s < kSegments; ++s)
+    g.quad(2 * s, 2 * s + 2, 2 * s + 3, 2 * s + 1);
+  for (float y : {-0.5f, 0.5f}) {
+    auto centre = static_cast<uint32_t>(g.vertices.size());
+    g.vertices.push_back({{0, y, 0}, {0, y * 2, 0}});
+    for (int s = 0; s <= kSegments; ++s) {
+      float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+      g.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, {0, y * 2, 0}});
+    }
+    for (uint32_t s = 0; s < kSegments; ++s)
+      g.indices.insert(g.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+  }
+  return g;
+}
+
+// A torus lying in the x-z plane, outer diameter 1, its tube `ratio` of that thick.
+Geometry ring(float ratio) {
+  constexpr int kMajor = 48, kMinor = 12;
+  float minor = std::clamp(ratio, 0.001f, 1.f) * 0.5f;
+  float major = 0.5f - minor;
+  Geometry g;
+  for (int i = 0; i <= kMajor; ++i) {
+    float u = glm::two_pi<float>() * static_cast<float>(i) / kMajor;
+    glm::vec3 around{std::cos(u), 0, std::sin(u)};
+    for (int j = 0; j <= kMinor; ++j) {
+      float v = glm::two_pi<float>() * static_cast<float>(j) / kMinor;
+      glm::vec3 n = around * std::cos(v) + glm::vec3(0, std::sin(v), 0);
+      g.vertices.push_back({around * major + n * minor, n});
+    }
+  }
+  for (uint32_t i = 0; i < kMajor; ++i) {
+    for (uint32_t j = 0; j < kMinor; ++j) {
+      uint32_t a = i * (kMinor + 1) + j, b = a + kMinor + 1;
+      g.quad(a, b, b + 1, a + 1);
+    }
+  }
+  return g;
+}
+
+// A unit square in the x-z plane facing up.
+Geometry plane() {
+  Geometry g;
+  for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+    g.vertices.push_back({{x, 0, z}, {0, 1, 0}});
+  g.quad(0, 3, 2, 1);
+  return g;
+}
+
+// The grid of a height field in its object's units, first sample at the origin.
+Geometry heightField(const RenderShape& shape) {
+  Geometry g;
+  int columns = shape.heightColumns;
+  if (columns < 2 || shape.heights.size() < static_cast<size_t>(columns) * 2) return g;
+  int rows = static_cast<int>(shape.heights.size() / static_cast<size_t>(columns));
+  float dx = shape.size.x / static_cast<float>(columns - 1);
+  float dz = shape.size.z / static_cast<float>(rows - 1);
+  auto h = [&](int c, int r) {
+    c = std::clamp(c, 0, columns - 1);
+    r = std::clamp(r, 0, rows - 1);
+    return shape.heights[static_cast<size_t>(r) * columns + c];
+  };
+  g.vertices.reserve(static_cast<size_t>(columns) * rows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      glm::vec3 n{(h(c - 1, r) - h(c + 1, r)) / (2 * dx), 1,
+                  (h(c, r - 1) - h(c, r + 1)) / (2 * dz)};
+      g.vertices.push_back(
+          {{static_cast<float>(c) * dx, h(c, r), static_cast<float>(r) * dz}, glm::normalize(n)});
+    }
+  }
+  for (int r = 0; r + 1 < rows; ++r) {
+    for (int c = 0; c + 1 < columns; ++c) {
+      auto a = static_cast<uint32_t>(r * columns + c);
+      auto b = a + static_cast<uint32_t>(columns);
+      g.quad(a, b, b + 1, a + 1);
+    }
+  }
+  return g;
+}
+
+glm::mat4 toGlm(const engine::Matrix4& m) {
+  return glm::make_mat4(m.m);
+}
+
+glm::vec3 toGlm(engine::Vector3 v) {
+  return {v.x, v.y, v.z};
+}
+
+glm::vec3 rgb(engine::Color c) {
+  return {c.r, c.g, c.b};
+}
+
+// A hash of three numbers into [0, 1), for scattering puffs the same way every run.
+float scatter(uint64_t a, uint64_t b, uint64_t c) {
+  uint64_t x = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull ^
+               (c + 1) * 0x94D049BB133111EBull;
+  x ^= x >> 31;
+  x *= 0xD6E8FEB86659FD93ull;
+  x ^= x >> 32;
+  return static_cast<float>(x >> 40) / static_cast<float>(1ull << 24);
+}
+
+}  // namespace
+
+struct WorldRenderer::Mesh {
+  GLuint vao = 0, vbo = 0, ebo = 0;
+  GLsizei count = 0;
+  uint64_t lastUsed = 0;
+
+  explicit Mesh(const Geometry& g) {
+    count = static_cast<GLsizei>(g.indices.size());
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ebo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vertices.size() * sizeof(Vertex)),
+                 g.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)), g.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glBindVertexArray(0);
+  }
+  ~Mesh() {
+    glDeleteBuffers(1, &ebo);
+    glDeleteBuffers(1, &vbo);
+    glDeleteVertexArrays(1, &vao);
+  }
+  Mesh(const Mesh&) = delete;
+  Mesh& operator=(const Mesh&) = delete;
+};
+
+struct WorldRenderer::Gl {
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint model, viewProjection, normalMatrix, color, eye, sunDirection, sunColor, skyAmbient,
+        groundAmbient, haze, fogDensity, unlit, lightCount, lightPosition, lightColor, lightRange;
+  } mesh;
+  struct SkyProgram {
+    GLuint id = 0;
+    GLint depth, inverseViewProjection, eye, zenith, haze, sunDirection, sunColor;
+  } sky;
+  struct PuffProgram {
+    GLuint id = 0;
+    GLint viewProjection, centre, right, up, size, color, haze, fog;
+  } puff;
+  GLuint emptyVao = 0;
+  GLuint framebuffer = 0, colour = 0, depth = 0;
+  int width = 0, height = 0;
+
+  std::unique_ptr<Mesh> box, sphere, cylinder, plane;
+  std::map<int, std::unique_ptr<Mesh>> rings;
+  std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
+
+  // The last picture's view.
+  glm::mat4 viewProjection{1};
+  glm::vec3 eye{0};
+  glm::vec3 haze{0};
+  bool hasView = false;
+
+  ~Gl() {
+    glDeleteProgram(mesh.id);
+    glDeleteProgram(sky.id);
+    glDeleteProgram(puff.id);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &colour);
+    glDeleteRenderbuffers(1, &depth);
+  }
+};
+
+WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
+  Gl& g = *gl_;
+  g.mesh.id = link(kMeshVertex, kMeshFragment);
+  auto u = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+  GLuint m = g.mesh.id;
+  g.mesh.model = u(m, "uModel");
+  g.mesh.viewProjection = u(m, "uViewProjection");
+  g.mesh.normalMatrix = u(m, "uNormalMatrix");
+  g.mesh.color = u(m, "uColor");
+  g.mesh.eye = u(m, "uEye");
+  g.mesh.sunDirection = u(m, "uSunDirection");
+  g.mesh.sunColor = u(m, "uSunColor");
+  g.mesh.skyAmbient = u(m, "uSkyAmbient");
+  g.mesh.groundAmbient = u(m, "uGroundAmbient");
+  g.mesh.haze = u(m, "uHaze");
+  g.mesh.fogDensity = u(m, "uFogDensity");
+  g.mesh.unlit = u(m, "uUnlit");
+  g.mesh.lightCount = u(m, "uLightCount");
+  g.mesh.lightPosition = u(m, "uLightPosition");
+  g.mesh.lightColor = u(m, "uLightColor");
+  g.mesh.lightRange = u(m, "uLightRange");
+  g.sky.id = link(kSkyVertex, kSkyFragment);
+  GLuint s = g.sky.id;
+  g.sky.depth = u(s, "uDepth");
+  g.sky.inverseViewProjection = u(s, "uInverseViewProjection");
+  g.sky.eye = u(s, "uEye");
+  g.sky.zenith = u(s, "uZenith");
+  g.sky.haze = u(s, "uHaze");
+  g.sky.sunDirection = u(s, "uSunDirection");
+  g.sky.sunColor = u(s, "uSunColor");
+  g.puff.id = link(kPuffVertex, kPuffFragment);
+  GLuint p = g.puff.id;
+  g.puff.viewProjection = u(p, "uViewProjection");
+  g.puff.centre = u(p, "uCentre");
+  g.puff.right = u(p, "uRight");
+  g.puff.up = u(p, "uUp");
+  g.puff.size = u(p, "uSize");
+  g.puff.color = u(p, "uColor");
+  g.puff.haze = u(p, "uHaze");
+  g.puff.fog = u(p, "uFog");
+  glGenVertexArrays(1, &g.emptyVao);
+
+  g.box = std::make_unique<Mesh>(box());
+  g.sphere = std::make_unique<Mesh>(sphere());
+  g.cylinder = std::make_unique<Mesh>(cylinder());
+  g.plane = std::make_unique<Mesh>(plane());
+
+  // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
+  // over distance; it needs depth in [0, 1] clip space.
+  reversedDepth_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+}
+
+WorldRenderer::~WorldRenderer() = default;
+
+size_t WorldRenderer::cachedHeightFields() const {
+  return gl_->heightFields.size();
+}
+
+void WorldRenderer::ensureTarget(int widthPx, int heightPx) {
+  Gl& g = *gl_;
+  if (g.framebuffer && g.width == widthPx && g.height == heightPx) return;
+  if (!g.framebuffer) {
+    glGenFramebuffers(1, &g.framebuffer);
+    glGenRenderbuffers(1, &g.colour);
+    glGenRenderbuffers(1, &g.depth);
+  }
+  g.width = widthPx;
+  g.height = heightPx;
+  glBindRenderbuffer(GL_RENDERBUFFER, g.colour);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, widthPx, heightPx);
+  glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER,
+                        reversedDepth_ ? GL_DEPTH_COMPONENT32F : GL_DEPTH_COMPONENT24, widthPx,
+                        heightPx);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, g.colour);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    throw std::runtime_error("the world's framebuffer cannot be made");
+}
+
+const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item) {
+  Gl& g = *gl_;
+  switch (item.kind) {
+    case Kind::Box:
+      return *g.box;
+    case Kind::Sphere:
+      return *g.sphere;
+    case Kind::Cylinder:
+      return *g.cylinder;
+    case Kind::Plane:
+      return *g.plane;
+    case Kind::Ring: {
+      float ratio = item.size.x > 0 ? item.size.y / item.size.x : 0.1f;
+      int step = static_cast<int>(std::lround(ratio / kRingRatioStep));
+      auto& mesh = g.rings[step];
+      if (!mesh) mesh = std::make_unique<Mesh>(ring(static_cast<float>(step) * kRingRatioStep));
+      return *mesh;
+    }
+    case Kind::HeightField:
+      break;
+  }
+  auto& mesh = g.heightFields[item.meshKey];
+  if (!mesh) mesh = std::make_unique<Mesh>(heightField(*item.shape));
+  mesh->lastUsed = frame_;
+  return *mesh;
+}
+
+void WorldRenderer::dropStaleMeshes() {
+  std::erase_if(gl_->heightFields,
+                [&](const auto& entry) { return frame_ - entry.second->lastUsed > kStaleFrames; });
+}
+
+void WorldRenderer::drawItem(const RenderItem& item) {
+  const Gl& g = *gl_;
+  const Mesh& mesh = meshFor(item);
+  if (mesh.count == 0) return;
+  glm::vec3 size = toGlm(item.size);
+  glm::vec3 scale{1};
+  switch (item.kind) {
+    case Kind::Box:
+      scale = size;
+      break;
+    case Kind::Sphere:
+    case Kind::Ring:
+      scale = glm::vec3(size.x);
+      break;
+    case Kind::Cylinder:
+      scale = {size.x, size.y, size.x};
+      break;
+    case Kind::Plane:
+      scale = {size.x, 1, size.z};
+      break;
+    case Kind::HeightField:
+      break;
+  }
+  glm::mat4 model = glm::scale(toGlm(item.model()), scale);
+  glm::mat3 linear{model};
+  glm::mat3 normal =
+      std::abs(glm::determinant(linear)) > 1e-12f ? glm::inverseTranspose(linear) : linear;
+  glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
+  glUniformMatrix3fv(g.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+  glUniform4f(g.mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  ++drawCalls_;
+}
+
+void WorldRenderer::drawClearOnly(int widthPx, int heightPx, engine::Color color) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, widthPx, heightPx);
+  glClearColor(color.r, color.g, color.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  drawCalls_ = 0;
+}
+
+void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int heightPx) {
+  Gl& g = *gl_;
+  ++frame_;
+  drawCalls_ = 0;
+  const engine::RenderCamera* camera = list.camera();
+  if (!camera || widthPx <= 0 || heightPx <= 0) {
+    g.hasView = false;
+    drawClearOnly(std::max(widthPx, 0), std::max(heightPx, 0), engine::Color::black());
+    return;
+  }
+  ensureTarget(widthPx, heightPx);
+  glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  glViewport(0, 0, widthPx, heightPx);
+
+  // The view: the camera's forward axis is +z and its up +y, in a left-handed world.
+  glm::vec3 eye = toGlm(camera->position);
+  glm::vec3 forward = toGlm(camera->rotation * engine::Vector3::forward());
+  glm::vec3 up = toGlm(camera->rotation * engine::Vector3::up());
+  float aspect = static_cast<float>(widthPx) / static_cast<float>(heightPx);
+  float fov = glm::radians(std::clamp(camera->fieldOfView, 1.f, 179.f));
+  float nearClip = std::max(camera->nearClip, 1e-3f);
+  float farClip = std::max(camera->farClip, nearClip * 2);
+  glm::mat4 view = glm::lookAtLH(eye, eye + forward, up);
+  glm::mat4 projection = reversedDepth_ ? glm::perspectiveLH_ZO(fov, aspect, farClip, nearClip)
+                                        : glm::perspectiveLH_NO(fov, aspect, nearClip, farClip);
+  glm::mat4 viewProjection = projection * view;
+  g.viewProjection = viewProjection;
+  g.eye = eye;
+  g.hasView = true;
+
+  // The sun: the first directional light, else the default one.
+  glm::vec3 sunDirection = kDefaultSunDirection;
+  glm::vec3 sunColour = kDefaultSunColour * kSunStrength;
+  int pointLights = 0;
+  glm::vec3 lightPositions[kMaxPointLights]{};
+  glm::vec3 lightColours[kMaxPointLights]{};
+  float lightRanges[kMaxPointLights]{};
+  bool sunFound = false;
+  for (const engine::RenderLight& light : list.lights()) {
+    if (light.kind == engine::Light::Kind::Directional) {
+      if (sunFound) continue;
+      sunFound = true;
+      sunDirection = -glm::normalize(toGlm(light.direction));
+      sunColour = rgb(light.color) * light.intensity * kSunStrength;
+    } else if (pointLights < kMaxPointLights) {
+      lightPositions[pointLights] = toGlm(light.position);
+      lightColours[pointLights] = rgb(light.color) * light.intensity;
+      lightRanges[pointLights] = std::max(light.range, 1e-3f);
+      ++pointLights;
+    }
+  }
+  glm::vec3 zenith = rgb(camera->background);
+  glm::vec3 haze = glm::mix(zenith, glm::vec3(0.86f, 0.9f, 0.94f), 0.55f);
+  g.haze = haze;
+
+  glClearColor(haze.r, haze.g, haze.b, 1);
+  if (reversedDepth_) {
+    glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+    glClearDepthf(0);
+    glDepthFunc(GL_GREATER);
+  } else {
+    glClearDepthf(1);
+    glDepthFunc(GL_LESS);
+  }
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+
+  glUseProgram(g.mesh.id);
+  glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(g.mesh.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(g.mesh.sunDirection, 1, glm::value_ptr(sunDirection));
+  glUniform3fv(g.mesh.sunColor, 1, glm::value_ptr(sunColour));
+  glUniform3f(g.mesh.skyAmbient, 0.62f, 0.66f, 0.72f);
+  glUniform3f(g.mesh.groundAmbient, 0.42f, 0.40f, 0.36f);
+  glUniform3fv(g.mesh.haze, 1, glm::value_ptr(haze));
+  glUniform1f(g.mesh.fogDensity, kFogDensity);
+  glUniform1i(g.mesh.unlit, 0);
+  glUniform1i(g.mesh.lightCount, pointLights);
+  glUniform3fv(g.mesh.lightPosition, kMaxPointLights, glm::value_ptr(lightPositions[0]));
+  glUniform3fv(g.mesh.lightColor, kMaxPointLights, glm::value_ptr(lightColours[0]));
+  glUniform1fv(g.mesh.lightRange, kMaxPointLights, lightRanges);
+
+  // Opaque shapes first, in scene order; the see-through ones wait for the sky.
+  const std::vector<RenderItem>& items = list.items();
+  order_.clear();
+  for (uint32_t i = 0; i < items.size(); ++i) {
+    const RenderItem& item = items[i];
+    if (item.wireframe) continue;
+    if (item.color.a < 1) {
+      order_.push_back(i);
+      continue;
+    }
+    drawItem(item);
+  }
+
+  // The sky fills only what no shape covered: its depth is the far plane's.
+  glUseProgram(g.sky.id);
+  glDepthMask(GL_FALSE);
+  glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
+  glUniform1f(g.sky.depth, reversedDepth_ ? 0.f : 1.f);
+  glm::mat4 inverse = glm::inverse(viewProjection);
+  glUniformMatrix4fv(g.sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(g.sky.eye, 1, glm::value_ptr(eye));
+  glUniform3fv(g.sky.zenith, 1, glm::value_ptr(zenith));
+  glUniform3fv(g.sky.haze, 1, glm::value_ptr(haze));
+  glUniform3fv(g.sky.sunDirection, 1, glm::value_ptr(sunDirection));
+  glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(sunColour));
+  glBindVertexArray(g.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++drawCalls_;
+  glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
+
+  // See-through shapes from far to near, over everything opaque, writing no depth.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(g.mesh.id);
+  depths_.resize(items.size());
+  for (uint32_t i : order_)
+    depths_[i] = glm::dot(toGlm(items[i].model().position()) - eye, forward);
+  std::sort(order_.begin(), order_.end(),
+            [&](uint32_t a, uint32_t b) { return depths_[a] > depths_[b]; });
+  for (uint32_t i : order_)
+    drawItem(items[i]);
+
+  if (showWireframes_) {
+    glUniform1i(g.mesh.unlit, 1);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (const RenderItem& item : items) {
+      if (!item.wireframe) continue;
+      RenderItem opaque = item;
+      opaque.color.a = 1;
+      drawItem(opaque);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glUniform1i(g.mesh.unlit, 0);
+  }
+
+  // Particles: each playing emitter shows the puffs alive now, each leaving along the
+  // emitter's up axis, scattered, growing and fading over its lifetime.
+  if (!list.particles().empty()) {
+    glUseProgram(g.puff.id);
+    glUniformMatrix4fv(g.puff.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glm::vec3 right = toGlm(camera->rotation * engine::Vector3::right());
+    glUniform3fv(g.puff.right, 1, glm::value_ptr(right));
+    glUniform3fv(g.puff.up, 1, glm::value_ptr(up));
+    glUniform3fv(g.puff.haze, 1, glm::value_ptr(haze));
+    glBindVertexArray(g.emptyVao);
+    for (const engine::RenderParticles& emitter : list.particles()) {
+      const engine::ParticleSystem::Look& look = emitter.look;
+      float lifetime = std::max(look.lifetime, 0.05f);
+      int count = std::clamp(static_cast<int>(emitter.emissionRate * lifetime), 1, 48);
+      glm::vec3 origin = toGlm(emitter.position);
+      glm::vec3 axis = toGlm(emitter.direction);
+      glm::vec3 side =
+          glm::normalize(std::abs(axis.y) < 0.9f ? glm::cross(axis, glm::vec3(0, 1, 0))
+                                                 : glm::cross(axis, glm::vec3(1, 0, 0)));
+      glm::vec3 other = glm::cross(axis, side);
+      for (int i = 0; i < count; ++i) {
+        double phase = list.time() / lifetime + static_cast<double>(i) / count;
+        auto cycle = static_cast<uint64_t>(std::floor(phase));
+        auto age = static_cast<float>(phase - std::floor(phase));
+        float a = scatter(emitter.key, static_cast<uint64_t>(i), cycle) * 2 - 1;
+        float b = scatter(emitter.key, static_cast<uint64_t>(i) + 1000, cycle) * 2 - 1;
+        glm::vec3 heading = glm::normalize(axis + (side * a + other * b) * look.spread);
+        glm::vec3 centre = origin + heading * (look.speed * lifetime * age);
+        float fog = hazeAt(glm::length(centre - eye));
+        glUniform3fv(g.puff.centre, 1, glm::value_ptr(centre));
+        glUniform1f(g.puff.size, look.size * (0.6f + 0.8f * age));
+        glUniform4f(g.puff.color, look.color.r, look.color.g, look.color.b,
+                    look.color.a * (1 - age));
+        glUniform1f(g.puff.fog, fog);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++drawCalls_;
+      }
+    }
+  }
+
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+  if (frame_ % kStaleFrames == 0) dropStaleMeshes();
+}
+
+engine::Color WorldRenderer::haze() const {
+  return {gl_->haze.r, gl_->haze.g, gl_->haze.b, 1};
+}
+
+float WorldRenderer::hazeAt(float distance) {
+  return 1.f - std::exp(-distance * kFogDensity);
+}
+
+engine::Vector3 WorldRenderer::eye() const {
+  return {gl_->eye.x, gl_->eye.y, gl_->eye.z};
+}
+
+std::optional<engine::Vector2> WorldRenderer::project(engine::Vector3 world) const {
+  const Gl& g = *gl_;
+  if (!g.hasView) return std::nullopt;
+  glm::vec4 clip = g.viewProjection * glm::vec4(toGlm(world), 1);
+  if (clip.w <= 0) return std::nullopt;
+  glm::vec2 ndc{clip.x / clip.w, clip.y / clip.w};
+  return engine::Vector2{(ndc.x * 0.5f + 0.5f) * static_cast<float>(g.width),
+                         (0.5f - ndc.y * 0.5f) * static_cast<float>(g.height)};
+}
+
+}  // namespace host

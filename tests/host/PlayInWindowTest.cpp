@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <string>
+
+#include "apps/SaveFixture.h"
+
+using testing_support::SaveFixture;
+
+namespace {
+
+class PlayInWindow : public SaveFixture {};
+
+TEST_F(PlayInWindow, WritesTheLastOfItsFramesAsAPicture) {
+  std::string picture = (folder.path() / "menu.png").string();
+  auto run = fernflight(
+      {"play", "--frames", "20", "--screenshot", picture, "--size", "320x200", "--prefs", save},
+      {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  int width = 0, height = 0, channels = 0;
+  unsigned char* pixels = stbi_load(picture.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr) << picture;
+  stbi_image_free(pixels);
+  EXPECT_EQ(width, 320);
+  EXPECT_EQ(height, 200);
+}
+
+TEST_F(PlayInWindow, SaysWhenThePictureCannotBeWritten) {
+  std::string picture = (folder.path() / "no-such-folder" / "menu.png").string();
+  auto run = fernflight(
+      {"play", "--frames", "2", "--screenshot", picture, "--size", "160x100", "--prefs", save},
+      {"SDL_VIDEODRIVER=offscreen"});
+  EXPECT_EQ(run.status, 1);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find(picture), std::string::npos) << run.err;
+}
+
+}  // namespace

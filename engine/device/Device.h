@@ -24,6 +24,17 @@ class Device {
   /// How many times `vibrate` was called since the engine started.
   int vibrations() const { return vibrations_; }
 
+  /// How far the phone is tilted from where the player holds it level, each axis in [-1, 1]:
+  /// x > 0 tilted to the right, y > 0 its top tipped away from the player. Hosts without a
+  /// sensor report level until a stand-in (a stick, the arrow keys) tilts it; values outside
+  /// are clamped and NaN reads 0.
+  float tiltX() const { return tiltX_; }
+  float tiltY() const { return tiltY_; }
+  void setTilt(float x, float y) {
+    tiltX_ = clampTilt(x);
+    tiltY_ = clampTilt(y);
+  }
+
   /// The name the app is built under, as the phone's home screen shows it.
   const std::string& productName() const { return productName_; }
   void setProductName(std::string name) { productName_ = std::move(name); }
@@ -72,7 +83,11 @@ class Device {
   bool quitRequested() const { return quitRequested_; }
 
  private:
+  static float clampTilt(float v) { return v >= -1 ? (v <= 1 ? v : 1) : (v < -1 ? -1 : 0); }
+
   static constexpr int kQualityLevels = 3;
+  float tiltX_ = 0;
+  float tiltY_ = 0;
   int vibrations_ = 0;
   int qualityLevel_ = kQualityLevels - 1;
   int vSyncCount_ = 1;

@@ -68,9 +68,14 @@ void VirtualInput::setAxis(AxisId id, float value) {
   axes_[id.index] = value;
 }
 
+void VirtualInput::addPointerMovement(float x, float y) {
+  pointerX_ += x;
+  pointerY_ += y;
+}
+
 void VirtualInput::setPointerMovement(float x, float y) {
-  setAxis(kMouseX, x);
-  setAxis(kMouseY, y);
+  pointerX_ = x;
+  pointerY_ = y;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -160,6 +165,7 @@ void VirtualInput::releaseAll() {
     k.release();
   for (float& a : axes_)
     a = 0;
+  pointerX_ = pointerY_ = 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -179,6 +185,7 @@ void VirtualInput::endFrame() {
     b.clearEdges();
   for (Switch& k : keys_)
     k.clearEdges();
+  pointerX_ = pointerY_ = 0;
 }
 
 }  // namespace engine

@@ -39,9 +39,8 @@ struct ButtonId {
 /// handles for the hottest paths. Handles belong to the engine whose layer made them.
 class VirtualInput final : public EngineSystem {
  public:
-  /// The axis's current value as last written (0 until written). Values are kept as written:
-  /// on-screen controls write within [-1, 1]; pointer movement ("Mouse X", "Mouse Y") may be
-  /// larger.
+  /// The axis's current value as last written (0 until written). Values are kept as written;
+  /// on-screen controls write within [-1, 1].
   float axis(std::string_view name);
   float axis(AxisId id) const;
   /// Writes the axis; it keeps the value until written again.
@@ -68,8 +67,16 @@ class VirtualInput final : public EngineSystem {
   ButtonId buttonId(std::string_view name);
   bool hasButton(std::string_view name) const;
 
-  /// Pointer movement since the last frame, as the game reads it from the axes "Mouse X" and
-  /// "Mouse Y". Hosts and tests write both each frame (0 when the pointer did not move).
+  /// The pointer's movement since the last frame, in pointer units (x right, y up): what the
+  /// flight camera reads while a finger drags over its touch area. A channel of its own, apart
+  /// from the virtual axes: the axes "Mouse X" and "Mouse Y" are the stick that the HUD's
+  /// controls write, and a camera drag never moves them. Movement added between two frames adds
+  /// up; it reads 0 again after the end of the frame that read it.
+  float pointerMovementX() const { return pointerX_; }
+  float pointerMovementY() const { return pointerY_; }
+  /// Adds movement to this frame's (the touch area does, from a finger's drag).
+  void addPointerMovement(float x, float y);
+  /// Sets this frame's movement outright.
   void setPointerMovement(float x, float y);
 
   /// The keyboard: held, went down this frame, went up this frame (same edges as buttons).
@@ -80,7 +87,8 @@ class VirtualInput final : public EngineSystem {
   void pressKey(Key key);
   void releaseKey(Key key);
 
-  /// Lets go of every button and key and sets every axis to 0, as when the window loses focus.
+  /// Lets go of every button and key and sets every axis and the pointer movement to 0, as when
+  /// the window loses focus.
   /// The releases give up edges like any other.
   void releaseAll();
 
@@ -88,6 +96,7 @@ class VirtualInput final : public EngineSystem {
   void readInput() override;
   void endFrame() override;
 
+  /// The stick axes of the tilt and arrow-button controls: +1 right, +1 nose down.
   static constexpr std::string_view kMouseX = "Mouse X";
   static constexpr std::string_view kMouseY = "Mouse Y";
 
@@ -114,6 +123,8 @@ class VirtualInput final : public EngineSystem {
   NameTable buttonNames_;
   std::vector<Switch> buttons_;
   std::array<Switch, static_cast<size_t>(Key::Count)> keys_{};
+  float pointerX_ = 0;
+  float pointerY_ = 0;
 };
 
 /// The input layer of the running engine; throws `std::logic_error` when no engine runs.

@@ -7,7 +7,7 @@ namespace engine {
 
 /// A push button. Scenes bind its click to operations:
 ///   button.onClick.addListener(gameManager, &GameManager::PauseGame);
-class Button final : public UiControl {
+class Button : public UiControl {
  public:
   /// Runs on each accepted press.
   UiEvent<> onClick{this, "onClick"};

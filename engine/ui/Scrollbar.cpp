@@ -31,6 +31,18 @@ bool Scrollbar::press(Vector2 canvasPoint) {
   return true;
 }
 
+bool Scrollbar::pointerDown(int /*pointer*/, Vector2 canvasPoint) {
+  return press(canvasPoint);
+}
+
+void Scrollbar::pointerDrag(int /*pointer*/, Vector2 canvasPoint) {
+  press(canvasPoint);
+}
+
+void Scrollbar::pointerUp(int /*pointer*/, Vector2 /*canvasPoint*/, bool /*over*/) {
+  // The handle stays where the last drag left it.
+}
+
 void Scrollbar::set(float value, bool notify) {
   value = unit(value);
   if (value == value_) return;

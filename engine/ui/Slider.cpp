@@ -42,6 +42,18 @@ bool Slider::press(Vector2 canvasPoint) {
   return true;
 }
 
+bool Slider::pointerDown(int /*pointer*/, Vector2 canvasPoint) {
+  return press(canvasPoint);
+}
+
+void Slider::pointerDrag(int /*pointer*/, Vector2 canvasPoint) {
+  press(canvasPoint);
+}
+
+void Slider::pointerUp(int /*pointer*/, Vector2 /*canvasPoint*/, bool /*over*/) {
+  // The handle stays where the last drag left it.
+}
+
 void Slider::set(float value, bool notify) {
   float lo = std::min(min_, max_), hi = std::max(min_, max_);
   value = value >= lo ? std::min(value, hi) : lo;  // NaN fails the test and reads lo

@@ -42,6 +42,10 @@ class Slider final : public UiControl {
   bool moveTo(float value);
   /// A touch moves the handle to the touched place along the slider's rect.
   bool press(Vector2 canvasPoint) override;
+  /// A finger on the track moves the handle to it at once and drags it from there.
+  bool pointerDown(int pointer, Vector2 canvasPoint) override;
+  void pointerDrag(int pointer, Vector2 canvasPoint) override;
+  void pointerUp(int pointer, Vector2 canvasPoint, bool over) override;
 
  private:
   void set(float value, bool notify);

@@ -10,6 +10,18 @@ bool UiControl::press(Vector2 /*canvasPoint*/) {
   return false;
 }
 
+bool UiControl::pointerDown(int /*pointer*/, Vector2 /*canvasPoint*/) {
+  return isPressable();
+}
+
+void UiControl::pointerDrag(int /*pointer*/, Vector2 /*canvasPoint*/) {}
+
+void UiControl::pointerUp(int /*pointer*/, Vector2 canvasPoint, bool over) {
+  if (over) press(canvasPoint);
+}
+
+void UiControl::pointerCancel(int /*pointer*/) {}
+
 UiRect* UiControl::rect() const {
   return object().getComponent<UiRect>();
 }

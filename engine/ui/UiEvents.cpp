@@ -11,14 +11,7 @@
 
 namespace engine {
 
-namespace {
-
-struct Hit {
-  UiGraphic* graphic = nullptr;
-  UiCanvas* canvas = nullptr;
-};
-
-Hit topMost(const Engine& engine, Vector2 screenPoint) {
+UiHit UiEvents::hit(const Engine& engine, Vector2 screenPoint) {
   std::vector<UiCanvas*> canvases;
   UiCanvas::collectCanvases(engine, canvases);
   std::vector<UiGraphic*> graphics;
@@ -28,28 +21,58 @@ Hit topMost(const Engine& engine, Vector2 screenPoint) {
     Vector2 point = (*c)->screenToCanvas(screenPoint);
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       if (!(*g)->raycastTarget()) continue;
-      if (const UiRect* rect = (*g)->rect(); rect && rect->containsCanvasPoint(point))
-        return {*g, *c};
+      const UiRect* rect = (*g)->rect();
+      if (!rect || !rect->containsCanvasPoint(point)) continue;
+      UiHit found{*g, *c, nullptr};
+      for (SceneObject* o = &found.graphic->object(); o && !found.control; o = o->parent())
+        found.control = o->getComponent<UiControl>();
+      return found;
     }
   }
   return {};
 }
 
-}  // namespace
-
 UiGraphic* UiEvents::hitTest(const Engine& engine, Vector2 screenPoint) {
-  return topMost(engine, screenPoint).graphic;
+  return hit(engine, screenPoint).graphic;
 }
 
 UiControl* UiEvents::press(const Engine& engine, Vector2 screenPoint) {
-  Hit hit = topMost(engine, screenPoint);
-  if (!hit.graphic) return nullptr;
-  for (SceneObject* o = &hit.graphic->object(); o; o = o->parent()) {
-    if (UiControl* control = o->getComponent<UiControl>()) {
-      return control->press(hit.canvas->screenToCanvas(screenPoint)) ? control : nullptr;
-    }
-  }
-  return nullptr;
+  UiHit found = hit(engine, screenPoint);
+  if (!found.control) return nullptr;
+  return found.control->press(found.canvas->screenToCanvas(screenPoint)) ? found.control
+                                                                         : nullptr;
+}
+
+UiControl* UiEvents::pointerDown(Engine& engine, int64_t id, Vector2 screenPoint) {
+  return engine.service<UiPointers>().down(id, screenPoint);
+}
+
+void UiEvents::pointerMove(Engine& engine, int64_t id, Vector2 screenPoint) {
+  engine.service<UiPointers>().move(id, screenPoint);
+}
+
+void UiEvents::pointerUp(Engine& engine, int64_t id, Vector2 screenPoint) {
+  engine.service<UiPointers>().up(id, screenPoint);
+}
+
+void UiEvents::cancelPointers(Engine& engine) {
+  engine.service<UiPointers>().cancelAll();
+}
+
+UiControl* UiEvents::captured(Engine& engine, int64_t id) {
+  return engine.service<UiPointers>().captured(id);
+}
+
+bool UiEvents::navigate(Engine& engine, UiNavigation direction) {
+  return engine.service<UiPointers>().navigate(direction);
+}
+
+UiControl* UiEvents::submit(Engine& engine) {
+  return engine.service<UiPointers>().submit();
+}
+
+UiControl* UiEvents::focused(Engine& engine) {
+  return engine.service<UiPointers>().focused();
 }
 
 }  // namespace engine

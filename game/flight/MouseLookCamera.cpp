@@ -39,9 +39,10 @@ void MouseLookCamera::onFrame() {
   engine::Transform& camera = transform();
   if (isRotating) {
     engine::VirtualInput& in = engine::input();
-    rotationY += in.axis(engine::VirtualInput::kMouseX) * mouseSensitivity;
-    rotationX = std::clamp(rotationX + in.axis(engine::VirtualInput::kMouseY) * mouseSensitivity,
-                           kMinPitch, kMaxPitch);
+    // The pointer's own movement, never the stick axes of the same names.
+    rotationY += in.pointerMovementX() * mouseSensitivity;
+    rotationX = std::clamp(rotationX + in.pointerMovementY() * mouseSensitivity, kMinPitch,
+                           kMaxPitch);
     float roll = camera.localRotation().eulerAngles().z;
     camera.setLocalRotation(engine::Quaternion::euler(rotationX, rotationY, roll));
     camera.setPosition(_target->transform().position() - camera.forward() * _distanceFromTarget);

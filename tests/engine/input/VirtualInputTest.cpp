@@ -72,9 +72,21 @@ TEST_F(VirtualInputTest, AnAxisKeepsItsValueUntilWrittenAgainAndHandlesReadTheSa
   EXPECT_EQ(in.axis("Vertical"), -1.f);
   EXPECT_EQ(in.axis("vertical"), 0.f) << "names are compared exactly";
 
-  in.setPointerMovement(12.5f, -3.f);
-  EXPECT_EQ(in.axis("Mouse X"), 12.5f) << "pointer movement is not clamped to the stick range";
-  EXPECT_EQ(in.axis("Mouse Y"), -3.f);
+}
+
+TEST_F(VirtualInputTest, PointerMovementIsAChannelApartFromTheStickAxesAndLastsOneFrame) {
+  VirtualInput& in = engine::input();
+  in.setAxis(VirtualInput::kMouseX, 0.5f);
+  in.addPointerMovement(12.5f, -3.f);
+  in.addPointerMovement(1.f, 1.f);
+  EXPECT_EQ(in.pointerMovementX(), 13.5f) << "movement between frames adds up, unclamped";
+  EXPECT_EQ(in.pointerMovementY(), -2.f);
+  EXPECT_EQ(in.axis("Mouse X"), 0.5f) << "a drag never moves the stick";
+  EXPECT_EQ(in.axis("Mouse Y"), 0.f);
+  frame();
+  EXPECT_EQ(in.pointerMovementX(), 0.f) << "read by one frame only";
+  in.setAxis(VirtualInput::kMouseY, 1.f);
+  EXPECT_EQ(in.pointerMovementY(), 0.f) << "and the stick never moves the camera";
 }
 
 TEST_F(VirtualInputTest, AButtonIsDownOnlyInTheFrameItWentDownAndUpOnlyInTheFrameItWentUp) {

@@ -43,10 +43,12 @@ struct CameraScene {
     camera->TouchUI = touchArea;
   }
 
+  // The pointer moves by the same amount before each of `frames` frames.
   void drag(float mouseX, float mouseY, int frames) {
-    engine::input().setPointerMovement(mouseX, mouseY);
-    t.run(frames);
-    engine::input().setPointerMovement(0, 0);
+    for (int i = 0; i < frames; ++i) {
+      engine::input().setPointerMovement(mouseX, mouseY);
+      t.run(1);
+    }
   }
   Vector3 angles() const { return cameraObject->transform().localRotation().eulerAngles(); }
 };

@@ -100,7 +100,7 @@ int runPlay(PlayArguments& arguments) {
     return kExitUsage;
   }
   std::string error;
-  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error);
+  std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error, true);
   if (!store) {
     std::cerr << "fernflight play: " << error << '\n';
     return kExitUsage;

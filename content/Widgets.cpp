@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/SceneObject.h"
+#include "engine/ui/BuiltinTextMeasure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,23 +16,8 @@ using engine::SceneObject;
 using engine::Vector2;
 
 float textWidth(std::string_view text, float fontSize) {
-  float ems = 0;
-  for (char c : text) {
-    if (c == ' ')
-      ems += 0.33f;
-    else if (c == 'I' || c == 'i' || c == 'l' || c == '!' || c == '.' || c == ',' || c == ':' ||
-             c == '\'')
-      ems += 0.34f;
-    else if (c == 'M' || c == 'W' || c == 'm' || c == 'w' || c == '%')
-      ems += 1.f;
-    else if (c >= 'a' && c <= 'z')
-      ems += 0.64f;
-    else if ((static_cast<unsigned char>(c) & 0xc0) == 0x80)
-      continue;  // the rest of a longer character
-    else
-      ems += 0.78f;
-  }
-  return ems * fontSize;
+  // A few percent over the font's own advances: room for a painter's rounding.
+  return 1.04f * engine::BuiltinTextMeasure::instance().width(text, fontSize, false);
 }
 
 SceneObject& widget(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size,

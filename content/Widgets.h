@@ -48,8 +48,8 @@ inline constexpr engine::Vector2 kBottomLeft{0, 0};
 inline constexpr engine::Vector2 kBottom{0.5f, 0};
 inline constexpr engine::Vector2 kBottomRight{1, 0};
 
-/// About how wide `text` comes out at `fontSize`, in the same units: the game's font averaged
-/// per kind of character, a little generous so that what fits by it fits on screen.
+/// How wide `text` (one line, no tags) comes out at `fontSize`, in the same units, in the
+/// game's font, with a little to spare.
 float textWidth(std::string_view text, float fontSize);
 
 /// A child of `parent` with a rect at `anchor` of `size`.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,13 @@
 #include "content/menu/MenuScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/BuiltinTextMeasure.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiControl.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
 #include "game/progress/GameData.h"
 #include "platform/Platform.h"
@@ -39,8 +40,6 @@ std::string dataFile(const char* name) {
 // The screens players meet, at the window shapes they play in.
 constexpr Vector2 kScreens[] = {{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}};
 constexpr float kMinTextPixels = 18;  // at 1280 x 720
-// DejaVu Sans: a line is 1.164 of its size.
-constexpr float kLineHeight = 1.164f;
 
 struct Item {
   SceneObject* object;
@@ -69,47 +68,28 @@ std::string describe(const Rect& r) {
   return fmt::format("[{:.0f},{:.0f} .. {:.0f},{:.0f}]", r.min.x, r.min.y, r.max().x, r.max().y);
 }
 
-// The room a label's words take in its rect, as the UI lays them out: each line (split at
-// '\n', wrapped at the rect's width) placed by the label's alignment. `fits` is false when a
-// word is wider than the rect or the lines are taller than it.
-Rect inkOf(const engine::Text& text, const Rect& rect, bool& fits) {
-  std::string plain = text.plainText();
-  float size = static_cast<float>(text.fontSize());
-  float widest = 0;
-  int lines = 0;
-  fits = true;
-  std::stringstream paragraphs(plain);
-  std::string paragraph;
-  while (std::getline(paragraphs, paragraph, '\n')) {
-    std::stringstream words(paragraph);
-    std::string word, line;
-    ++lines;
-    while (words >> word) {
-      std::string longer = line.empty() ? word : line + " " + word;
-      if (content::textWidth(longer, size) > rect.width() && !line.empty()) {
-        widest = std::max(widest, content::textWidth(line, size));
-        ++lines;
-        line = word;
-      } else {
-        line = longer;
-      }
-      if (content::textWidth(word, size) > rect.width()) fits = false;
-    }
-    widest = std::max(widest, content::textWidth(line, size));
+// The room a label's words take on the canvas as the UI lays them out (wrapped at its rect's
+// width, placed by its alignment); `fits` is false when they need more than its rect.
+Rect inkOf(const engine::UiDrawList& list, const engine::UiDrawCommand& command,
+           const engine::UiCanvas& canvas, bool& fits) {
+  const auto& measure = engine::BuiltinTextMeasure::instance();
+  fits = command.textSize.x <= command.bounds.size.x + 0.5f &&
+         command.textSize.y <= command.bounds.size.y + 0.5f;
+  float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+  for (const engine::UiTextRun& run : list.runs(command)) {
+    left = std::min(left, run.position.x);
+    right = std::max(right, run.position.x + run.width);
+    top = std::min(top, run.position.y);
+    bottom = std::max(bottom, run.position.y + measure.lineHeight(run.pixelSize));
   }
-  float height = static_cast<float>(lines) * size * kLineHeight;
-  if (height > rect.height() + 0.5f) fits = false;
-  float x = rect.min.x + (rect.width() - widest) * engine::alignmentAcross(text.alignment());
-  float y = rect.min.y + (rect.height() - height) * engine::alignmentUp(text.alignment());
-  return Rect{{x, y}, {widest, height}};
+  // Screen pixels, y down, to canvas units, y up.
+  float scale = canvas.scaleFactor();
+  float height = list.screenSize().y;
+  return Rect{{left / scale, (height - bottom) / scale},
+              {(right - left) / scale, (bottom - top) / scale}};
 }
 
-// Whether `object` is drawn over by a later, nearly opaque graphic that covers the whole
-// canvas (a panel over the screen beneath it).
-struct Covers {
-  std::vector<std::pair<SceneObject*, size_t>> panels;  // with their drawing position
-};
-
+// Shown objects in drawing order: parents before children.
 void walk(SceneObject& o, std::vector<SceneObject*>& order) {
   if (!o.activeInHierarchy()) return;
   order.push_back(&o);
@@ -120,10 +100,9 @@ void walk(SceneObject& o, std::vector<SceneObject*>& order) {
 // Everything wrong with the layout of what `engine` shows, on a screen of `pixels`.
 std::vector<std::string> problems(engine::Engine& engine, Vector2 pixels) {
   std::vector<std::string> out;
-  std::vector<engine::UiCanvas*> canvases;
-  engine::UiCanvas::collectCanvases(engine, canvases);
-  for (engine::UiCanvas* canvas : canvases) {
-    canvas->setScreenSize(pixels);
+  engine::UiDrawList list;
+  list.collect(engine, pixels);
+  for (engine::UiCanvas* canvas : list.canvases()) {
     Vector2 size = canvas->size();
     Rect screen{{0, 0}, size};
     std::vector<SceneObject*> order;
@@ -152,9 +131,11 @@ std::vector<std::string> problems(engine::Engine& engine, Vector2 pixels) {
       if (auto* control = o->getComponent<engine::UiControl>(); control && control->enabled())
         controls.push_back({o, rect->canvasRect(), o->path()});
       auto* text = o->getComponent<engine::Text>();
-      if (!text || !text->isActiveAndEnabled() || text->plainText().empty()) continue;
+      if (!text || text->plainText().empty()) continue;
+      const engine::UiDrawCommand* drawn = list.find(*text);
+      if (!drawn) continue;
       bool fits = true;
-      Rect ink = inkOf(*text, rect->canvasRect(), fits);
+      Rect ink = inkOf(list, *drawn, *canvas, fits);
       std::string what = fmt::format("{} \"{}\"", o->path(), text->plainText());
       if (!fits)
         out.push_back(fmt::format("{}: the words do not fit its rect {}", what,

@@ -9,6 +9,7 @@
 
 #include "content/AircraftModel.h"
 #include "content/SceneServices.h"
+#include "content/game/FollowCamera.h"
 #include "content/game/GameAircraft.h"
 #include "content/game/GameWorld.h"
 #include "content/game/MissionPilot.h"
@@ -48,8 +49,8 @@ using engine::RenderShape;
 using engine::SceneObject;
 using engine::Vector3;
 
-// Where the camera's pivot sits behind and above each aircraft.
-constexpr Vector3 kPivot{0, 3, -10};
+// Where the camera sits behind and above each aircraft, in its heading frame.
+constexpr Vector3 kPivot{0, 4, -16};
 
 RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size,
                    engine::Color colour) {
@@ -230,11 +231,23 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     aircraftManager.mMap = s.hud.minimap.get();
     aircraftManager.Pivot = e.createObject("Pivot");
 
-    // The flight camera orbits the chosen aircraft while a finger drags over the HUD.
+    // The flight camera orbits the chosen aircraft while a finger drags over the HUD, at the
+    // distance the rig follows it from; otherwise the rig keeps it behind the aircraft.
     SceneObject& camera = e.createObject("FlightCamera");
     camera.transform().setPosition({0, 10, -530});
-    camera.addComponent<engine::Camera>();
-    camera.addComponent<game::MouseLookCamera>().TouchUI = s.hud.touchArea.get();
+    auto& eye = camera.addComponent<engine::Camera>();
+    eye.fieldOfView = 60;
+    eye.nearClip = 0.5f;
+    eye.farClip = 20000;
+    auto& look = camera.addComponent<game::MouseLookCamera>();
+    look.TouchUI = s.hud.touchArea.get();
+    if (s.aircraft.get()) {
+      look._distanceFromTarget = kPivot.magnitude();
+      auto& rig = camera.addComponent<FollowCamera>();
+      rig.target = s.aircraft.get();
+      rig.pivot = aircraftManager.Pivot.get();
+      rig.look = look;
+    }
 
     s.autopilot = nullptr;
     s.pilot = nullptr;

@@ -237,7 +237,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     camera.transform().setPosition({0, 10, -530});
     auto& eye = camera.addComponent<engine::Camera>();
     eye.fieldOfView = 60;
-    eye.nearClip = 0.5f;
+    eye.nearClip = 1;
     eye.farClip = 20000;
     auto& look = camera.addComponent<game::MouseLookCamera>();
     look.TouchUI = s.hud.touchArea.get();

@@ -81,14 +81,13 @@ TEST_F(FollowCameraFixture, KeepsStillWhileTheFlightCameraDragsAndEasesBackAfter
   look->RotateTrue(true);
   // A long drag sideways swings the camera round to the aircraft's side.
   for (int frame = 0; frame < 30; ++frame) {
-    engine::input().setAxis(engine::VirtualInput::kMouseX, 1);
+    engine::input().setPointerMovement(1, 0);
     t.run(1);
   }
   float radius = look->_distanceFromTarget;
   EXPECT_NEAR(fromAircraft().magnitude(), radius, 0.5f) << "the drag places the camera";
   EXPECT_LT(behind(), radius * 0.9f);
   look->RotateTrue(false);
-  engine::input().setAxis(engine::VirtualInput::kMouseX, 0);
   t.runFor(3);
   EXPECT_GT(behind(), 10) << "back behind the aircraft";
   EXPECT_TRUE(looksAtAircraft());

@@ -75,7 +75,7 @@ struct AircraftData {
   void applyTo(game::AeroplaneUserControl4Axis& input) const;
 
   /// The outcome of reading an aircraft file: the entries in index order, or one error line
-  /// naming the file, the entry and the field ("aircraft.json: aircraft 0 (Trainer), field
+  /// naming the file, the entry and the field ("aircraft.json: aircraft 0 (Trainer):
   /// flight.m_Lift: must be a number, got a string"), with `aircraft` empty.
   struct Load {
     std::vector<AircraftData> aircraft;

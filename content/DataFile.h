@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,11 +9,17 @@
 
 namespace content {
 
+/// The largest data file the game reads, in bytes: far above any real one, small enough that a
+/// wrong file is refused at once.
+inline constexpr std::uintmax_t kDataFileLimit = 4u << 20;
+
 /// The game's data files: `name` in the folder `FERNFLIGHT_DATA` names, else in the data/
 /// folder the game was built with.
 std::filesystem::path dataFile(std::string_view name);
 
-/// The whole of `file`, or nothing with `error` set to a line naming the file and the fault.
+/// The whole of `file`, or nothing with `error` set to one line naming the file and the fault.
+/// Only a regular file of at most `kDataFileLimit` bytes is read; a FIFO, a device or a folder
+/// is refused without waiting on it.
 std::optional<std::string> readDataFile(const std::filesystem::path& file, std::string& error);
 
 /// Reads `file` and checks its text with `parse(text, fileName)`; a file that cannot be read

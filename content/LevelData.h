@@ -55,7 +55,7 @@ struct LevelData {
   std::optional<AddonData> addon;
 
   /// The outcome of reading a level file: the entries in file order, or one error line naming
-  /// the file, the entry and the field ("levels.json: level 4, checkpoint 2: unknown tag
+  /// the file, the entry and the field ("levels.json: level 4, checkpoint 2: tag: unknown tag
   /// \"Chekpoint\" (expected one of: Checkpoint, Target, ...)"), with `levels` empty.
   struct Load {
     std::vector<LevelData> levels;

@@ -31,8 +31,8 @@ namespace content {
 /// object is checked first, so a file with faults in both reports the ads' fault.
 struct SettingsData {
   /// The settings read from a file, or one error line naming the file and the field
-  /// ("settings.json: ads.units.banner: must be a string, got number",
-  /// "settings.json: links.otherGames[1].android: must be an http or https address"), with
+  /// ("settings.json: ads: units.banner: must be a string, got a number",
+  /// "settings.json: links: otherGames[1].android: must be an http or https address"), with
   /// `ads` and `links` cleared.
   struct Load {
     /// The ad settings with the file's live units, keyword and push id; the rest as defaulted.

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -250,14 +251,14 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
        R"({"levels": [{"mission": 0, "start": {"runway": "Main", "distance": 30},
                "checkpoints": [{"tag": "Chekpoint", "position": [0, 50, 900],
                                 "instruction": "Go"}]}]})",
-       "levels.json: level 0, checkpoint 0: unknown tag \"Chekpoint\""},
+       "levels.json: level 0, checkpoint 0: tag: unknown tag \"Chekpoint\""},
       {{"--events", "/nonexistent/events.jsonl"},
        "",
        "--events /nonexistent/events.jsonl: cannot be written"},
       {{"--mission", "3"}, R"({"levels": []})", "levels.json: mission 3 has no level yet"},
       {{},
        "",
-       "settings.json: ads.units.banner: must not be empty",
+       "settings.json: ads: units.banner: must not be empty",
        R"({"ads": {"units": {"appOpen": "a", "banner": "", "interstitial": "i", "rewarded": "r",
            "rewardedInterstitial": "ri"}, "requestKeyword": "k",
            "pushApplicationId": "3d7a1f0c-52e4-4b8e-9a61-0c2f5d8e7b93"}})"},
@@ -285,6 +286,92 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
   ASSERT_EQ(missing.errLines().size(), 1u) << missing.err;
   EXPECT_NE(missing.err.find("levels.json"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST_F(FlyCommand, EveryFaultOfADataFileIsOneLineNamingFileAndFieldAndExitsTwo) {
+  // The game's own file with the value at `pointer` written as the bare text `raw`.
+  auto withRaw = [](const char* file, const char* pointer, const std::string& raw) {
+    std::ifstream in(std::string(FERNFLIGHT_DATA_DIR) + "/" + file);
+    json document = json::parse(in);
+    document[json::json_pointer(pointer)] = "@@";
+    std::string text = document.dump(1);
+    text.replace(text.find("\"@@\""), 4, raw);
+    return text;
+  };
+  enum class Kind { Text, Fifo, Folder, Device, Oversized };
+  struct Case {
+    const char* file;
+    Kind kind;
+    std::string text;
+    std::vector<std::string> named;  // what the line must say
+  };
+  const Case cases[] = {
+      {"levels.json",
+       Kind::Text,
+       withRaw("levels.json", "/levels/0/start/distance", "1e400"),
+       {"levels.json: entry 0: start.distance: 1e400 is out of range"}},
+      {"aircraft.json",
+       Kind::Text,
+       withRaw("aircraft.json", "/aircraft/2/body/mass", "-1e400"),
+       {"aircraft.json: aircraft 2: body.mass: -1e400 is out of range"}},
+      {"settings.json",
+       Kind::Text,
+       withRaw("settings.json", "/ads/requestKeyword", "1e400"),
+       {"settings.json: ads: requestKeyword: 1e400 is out of range"}},
+      {"aircraft.json",
+       Kind::Text,
+       withRaw("aircraft.json", "/aircraft/0/flight/m_Lift", "1e39"),
+       {"aircraft.json: aircraft 0 (", "): flight.m_Lift: 1e+39 is out of range"}},
+      {"levels.json",
+       Kind::Text,
+       withRaw("levels.json", "/levels/0/mission", "18446744073709551616"),
+       {"levels.json: entry 0: mission: must be <= 16"}},
+      {"aircraft.json",
+       Kind::Text,
+       withRaw("aircraft.json", "/aircraft/0/price", "\"free\""),
+       {"aircraft.json: aircraft 0 (", "): price: must be a whole number, got a string"}},
+      {"settings.json",
+       Kind::Text,
+       withRaw("settings.json", "/links/store", "5"),
+       {"settings.json: links: store: must be an object, got a number"}},
+      {"levels.json", Kind::Text, "", {"levels.json: is empty"}},
+      {"settings.json", Kind::Text, "{\"ads\": ", {"settings.json: not valid JSON: parse error"}},
+      {"levels.json", Kind::Fifo, "", {"levels.json: cannot be read (not a regular file)"}},
+      {"aircraft.json", Kind::Device, "", {"aircraft.json: cannot be read (not a regular file)"}},
+      {"settings.json", Kind::Folder, "", {"settings.json: cannot be read (not a regular file)"}},
+      {"levels.json", Kind::Oversized, "", {"levels.json: cannot be read (larger than"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named.front());
+    std::filesystem::path data = dataFolder("");
+    std::filesystem::path file = data / c.file;
+    std::filesystem::remove(file);
+    switch (c.kind) {
+      case Kind::Text:
+        std::ofstream(file) << c.text;
+        break;
+      case Kind::Fifo:
+        ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+        break;
+      case Kind::Folder:
+        std::filesystem::create_directory(file);
+        break;
+      case Kind::Device:
+        std::filesystem::create_symlink("/dev/zero", file);
+        break;
+      case Kind::Oversized:
+        std::ofstream(file) << "{}";
+        std::filesystem::resize_file(file, 5u << 20);
+        break;
+    }
+    auto run = fernflight({"fly", "--prefs", save}, {"FERNFLIGHT_DATA=" + data.string()});
+    EXPECT_EQ(run.status, 2) << run.err;
+    ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+    for (const std::string& part : c.named)
+      EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(save));
+    std::filesystem::remove_all(data);
+  }
 }
 
 }  // namespace

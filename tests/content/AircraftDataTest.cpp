@@ -137,59 +137,58 @@ struct Spoilt {
 TEST(AircraftData, NamesTheFileTheEntryAndTheFieldOfEachMistake) {
   const Spoilt cases[] = {
       {"/aircraft/0/flight/m_Lift", std::nullopt,
-       "aircraft.json: aircraft 0 (Trainer), field flight.m_Lift: missing"},
+       "aircraft.json: aircraft 0 (Trainer): flight.m_Lift: missing"},
       {"/aircraft/0/flight/m_Lift", "high",
-       "aircraft.json: aircraft 0 (Trainer), field flight.m_Lift: must be a number, got a string"},
+       "aircraft.json: aircraft 0 (Trainer): flight.m_Lift: must be a number, got a string"},
       {"/aircraft/0/body/mass", true,
-       "aircraft.json: aircraft 0 (Trainer), field body.mass: must be a number, got a boolean"},
+       "aircraft.json: aircraft 0 (Trainer): body.mass: must be a number, got a boolean"},
       {"/aircraft/0/body/mass", 0,
-       "aircraft.json: aircraft 0 (Trainer), field body.mass: must be > 0, got 0"},
+       "aircraft.json: aircraft 0 (Trainer): body.mass: must be > 0, got 0"},
       {"/aircraft/0/body/drag", -0.5,
-       "aircraft.json: aircraft 0 (Trainer), field body.drag: must be >= 0, got -0.5"},
+       "aircraft.json: aircraft 0 (Trainer): body.drag: must be >= 0, got -0.5"},
       {"/aircraft/0/flight/m_AirBrakesEffect", 0.5,
-       "field flight.m_AirBrakesEffect: must be >= 1, got 0.5"},
+       "flight.m_AirBrakesEffect: must be >= 1, got 0.5"},
       {"/aircraft/0/flight/m_ThrottleChangeSpeed", 0,
-       "field flight.m_ThrottleChangeSpeed: must be > 0, got 0"},
+       "flight.m_ThrottleChangeSpeed: must be > 0, got 0"},
       {"/aircraft/0/flight/m_MaxEnginePower", 1e39,
-       "field flight.m_MaxEnginePower: 1e+39 is not a usable number"},
+       "flight.m_MaxEnginePower: 1e+39 is out of range"},
       {"/aircraft/0/input/maxPitchAngle", 95,
-       "aircraft.json: aircraft 0 (Trainer), field input.maxPitchAngle: must be > 0 and <= 90, "
+       "aircraft.json: aircraft 0 (Trainer): input.maxPitchAngle: must be > 0 and <= 90, "
        "got 95"},
       {"/aircraft/0/input", json::array(),
-       "aircraft 0 (Trainer), field input: must be an object, got an array"},
+       "aircraft 0 (Trainer): input: must be an object, got an array"},
       {"/aircraft/0/flight/m_Lfit", 0.002,
-       "aircraft 0 (Trainer), field flight.m_Lfit: unknown field (expected: "},
-      {"/aircraft/0/colour", "red", "aircraft 0 (Trainer), field colour: unknown field"},
-      {"/aircraft/0/name", "", "aircraft.json: aircraft 0, field name: must not be empty"},
-      {"/aircraft/0/price", std::nullopt,
-       "aircraft.json: aircraft 0 (Trainer), field price: missing"},
+       "aircraft 0 (Trainer): flight.m_Lfit: unknown field (expected: "},
+      {"/aircraft/0/colour", "red", "aircraft 0 (Trainer): colour: unknown field"},
+      {"/aircraft/0/name", "", "aircraft.json: aircraft 0: name: must not be empty"},
+      {"/aircraft/0/price", std::nullopt, "aircraft.json: aircraft 0 (Trainer): price: missing"},
       {"/aircraft/0/price", "1500",
-       "aircraft.json: aircraft 0 (Trainer), field price: must be a whole number, got a string"},
+       "aircraft.json: aircraft 0 (Trainer): price: must be a whole number, got a string"},
       {"/aircraft/0/price", 1499.5,
-       "aircraft.json: aircraft 0 (Trainer), field price: must be a whole number, got 1499.5"},
+       "aircraft.json: aircraft 0 (Trainer): price: must be a whole number, got 1499.5"},
       {"/aircraft/0/price", -100,
-       "aircraft.json: aircraft 0 (Trainer), field price: must be >= 0, got -100"},
+       "aircraft.json: aircraft 0 (Trainer): price: must be >= 0, got -100"},
       {"/aircraft/0/price", 3000000000LL,
-       "aircraft.json: aircraft 0 (Trainer), field price: must be <= 2147483647, got 3000000000"},
+       "aircraft.json: aircraft 0 (Trainer): price: must be <= 2147483647, got 3000000000"},
       {"/aircraft/0/wheels", json::array(),
-       "aircraft 0 (Trainer), field wheels: must list at least one wheel"},
+       "aircraft 0 (Trainer): wheels: must list at least one wheel"},
       {"/aircraft/0/wheels/1/radius", -0.3,
-       "aircraft 0 (Trainer), field wheels[1].radius: must be > 0, got -0.3"},
+       "aircraft 0 (Trainer): wheels[1].radius: must be > 0, got -0.3"},
       {"/aircraft/0/wheels/1/position", json::array({1, 2}),
-       "aircraft 0 (Trainer), field wheels[1].position: must be an array [x, y, z] of 3 numbers, "
-       "got 2"},
+       "aircraft 0 (Trainer): wheels[1].position: must be an array of 3 numbers [x, y, z], "
+       "got 2 values"},
       {"/aircraft/0/wheels/0/position/2", "front",
-       "aircraft 0 (Trainer), field wheels[0].position[2]: must be a number, got a string"},
+       "aircraft 0 (Trainer): wheels[0].position[2]: must be a number, got a string"},
       {"/aircraft/0/wheels/1/name", "NoseWheel",
-       "aircraft 0 (Trainer), field wheels[1].name: \"NoseWheel\" names another wheel too"},
+       "aircraft 0 (Trainer): wheels[1].name: \"NoseWheel\" names another wheel too"},
       {"/aircraft/0/wheels/1", 7,
-       "aircraft 0 (Trainer), field wheels[1]: must be an object, got "
+       "aircraft 0 (Trainer): wheels[1]: must be an object, got "
        "a number"},
       {"/aircraft", json::array(),
-       "aircraft.json: field aircraft: must list at least one aircraft"},
+       "aircraft.json: top level: aircraft: must list at least one aircraft"},
       {"/aircraft", json::object(),
-       "aircraft.json: field aircraft: must be an array of aircraft, got an object"},
-      {"/fleet", 1, "aircraft.json: field fleet: unknown field (expected: aircraft)"},
+       "aircraft.json: top level: aircraft: must be an array of aircraft, got an object"},
+      {"/fleet", 1, "aircraft.json: top level: fleet: unknown field (expected: aircraft)"},
   };
   for (const Spoilt& c : cases) {
     json document = file();
@@ -213,18 +212,17 @@ TEST(AircraftData, AMistakeInALaterEntryNamesThatEntry) {
   second["name"] = "Glider";
   second["wheels"][0].erase("spring");
   document["aircraft"].push_back(second);
-  EXPECT_EQ(parse(document).error,
-            "aircraft.json: aircraft 1 (Glider), field wheels[0].spring: missing");
+  EXPECT_EQ(parse(document).error, "aircraft.json: aircraft 1 (Glider): wheels[0].spring: missing");
 }
 
 TEST(AircraftData, RefusesTextThatIsNotAnAircraftFile) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", "aircraft.json: not valid JSON: parse error at line 1, column 1"},
+      {"", "aircraft.json: is empty"},
+      {" \n", "aircraft.json: is empty"},
+      {"{\"aircraft\": [1e400]}", "aircraft.json: aircraft 0: 1e400 is out of range"},
       {"{\"aircraft\": [", "aircraft.json: not valid JSON: parse error"},
-      {"[1, 2]",
-       "aircraft.json: the top level must be an object {\"aircraft\": [...]}, got an "
-       "array"},
-      {"{}", "aircraft.json: field aircraft: missing"},
+      {"[1, 2]", "aircraft.json: top level: must be an object, got an array"},
+      {"{}", "aircraft.json: top level: aircraft: missing"},
       {"{\"aircraft\": [3]}", "aircraft.json: aircraft 0: must be an object, got a number"},
   };
   for (auto [text, message] : cases) {

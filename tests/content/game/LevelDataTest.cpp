@@ -79,57 +79,60 @@ TEST(LevelData, NamesTheFileTheEntryAndTheFieldOfEachFault) {
   };
   const Case cases[] = {
       {"misspelt tag", [](json& f) { f["levels"][0]["checkpoints"][1]["tag"] = "Chekpoint"; },
-       "levels.json: level 0, checkpoint 1: unknown tag \"Chekpoint\" (expected one of: "
+       "levels.json: level 0, checkpoint 1: tag: unknown tag \"Chekpoint\" (expected one of: "
        "Checkpoint, Target, "},
       {"tag of the wrong type", [](json& f) { f["levels"][0]["checkpoints"][0]["tag"] = 3; },
-       "levels.json: level 0, checkpoint 0: field tag: must be a string, got number"},
+       "levels.json: level 0, checkpoint 0: tag: must be a string, got a number"},
       {"short position",
        [](json& f) {
          f["levels"][0]["checkpoints"][0]["position"] = {1, 2};
        },
-       "levels.json: level 0, checkpoint 0: field position: must be an array of three numbers"},
+       "levels.json: level 0, checkpoint 0: position: must be an array of 3 numbers [x, y, z], got "
+       "2 values"},
       {"zone under ground",
        [](json& f) {
          f["levels"][0]["checkpoints"][0]["position"] = {0, -5, 0};
        },
-       "levels.json: level 0, checkpoint 0: field position: the zone lies below the ground"},
+       "levels.json: level 0, checkpoint 0: position: the zone lies below the ground"},
       {"flat zone",
        [](json& f) {
          f["levels"][0]["checkpoints"][1]["size"] = {70, 0, 30};
        },
-       "levels.json: level 0, checkpoint 1: field size: every extent must be above 0"},
+       "levels.json: level 0, checkpoint 1: size[1]: must be > 0 and <= 1000000, got 0"},
       {"missing instruction",
        [](json& f) { f["levels"][0]["checkpoints"][0].erase("instruction"); },
-       "levels.json: level 0, checkpoint 0: field instruction is missing"},
+       "levels.json: level 0, checkpoint 0: instruction: missing"},
       {"empty instruction", [](json& f) { f["levels"][0]["checkpoints"][0]["instruction"] = ""; },
-       "levels.json: level 0, checkpoint 0: field instruction: must not be empty"},
+       "levels.json: level 0, checkpoint 0: instruction: must not be empty"},
       {"unknown checkpoint field",
        [](json& f) { f["levels"][0]["checkpoints"][0]["colour"] = "red"; },
-       "levels.json: level 0, checkpoint 0: unknown field \"colour\""},
+       "levels.json: level 0, checkpoint 0: colour: unknown field (expected: tag, position, size, "
+       "heading, instruction)"},
       {"unknown runway", [](json& f) { f["levels"][1]["start"]["runway"] = "Moon"; },
-       "levels.json: level 1, start: unknown runway \"Moon\" (expected one of: Main, Old, "
+       "levels.json: level 1: start.runway: unknown runway \"Moon\" (expected one of: Main, Old, "
        "Carrier)"},
       {"negative start", [](json& f) { f["levels"][0]["start"]["distance"] = -1; },
-       "levels.json: level 0, start: field distance: must be 0 or more"},
+       "levels.json: level 0: start.distance: must be >= 0 and <= 1000000, got -1"},
       {"mission out of range", [](json& f) { f["levels"][1]["mission"] = 17; },
-       "levels.json: entry 1: field mission: 17 is not a mission index (0 to 16)"},
+       "levels.json: entry 1: mission: must be <= 16, got 17"},
       {"fractional mission", [](json& f) { f["levels"][1]["mission"] = 1.5; },
-       "levels.json: entry 1: field mission: must be an integer, got number"},
+       "levels.json: entry 1: mission: must be a whole number, got 1.5"},
       {"mission twice", [](json& f) { f["levels"][1]["mission"] = 0; }, "levels.json: level 0: "},
       {"no checkpoints", [](json& f) { f["levels"][0]["checkpoints"] = json::array(); },
-       "levels.json: level 0: field checkpoints: must be an array of at least one checkpoint"},
+       "levels.json: level 0: checkpoints: must list at least one checkpoint"},
       {"no way to end", [](json& f) { f["levels"][0]["checkpoints"][1]["tag"] = "Checkpoint"; },
-       "levels.json: level 0: field checkpoints: no checkpoint ends the mission"},
+       "levels.json: level 0: checkpoints: no checkpoint ends the mission"},
       {"four targets in a counting mission",
        [](json& f) { f["levels"][1]["checkpoints"][4]["tag"] = "Destination"; },
-       "levels.json: level 1: field checkpoints: 4 checkpoints are tagged \"Target\"; the HUD "
+       "levels.json: level 1: checkpoints: 4 checkpoints are tagged \"Target\"; the HUD "
        "counts 5 in this mission"},
       {"misspelt zone tag", [](json& f) { f["levels"][0]["zones"][0]["tag"] = "ReadyToTakeof"; },
-       "levels.json: level 0, zone 0: unknown tag \"ReadyToTakeof\""},
+       "levels.json: level 0, zone 0: tag: unknown tag \"ReadyToTakeof\""},
       {"unknown level field", [](json& f) { f["levels"][0]["music"] = 1; },
-       "levels.json: level 0: unknown field \"music\""},
+       "levels.json: level 0: music: unknown field (expected: mission, start, checkpoints, zones, "
+       "addon)"},
       {"levels not a list", [](json& f) { f["levels"] = 1; },
-       "levels.json: top level: field levels: must be an array"},
+       "levels.json: top level: levels: must be an array of levels, got a number"},
   };
   for (const Case& c : cases) {
     json file = validFile();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/UiRect.h"
 #include "game/flight/AeroplaneController.h"
 
 namespace content {
@@ -21,9 +22,13 @@ void ThrottleLever::onStart() {
 }
 
 void ThrottleLever::onFrame() {
+  float lever = slider->value();
+  if (engine::UiRect* h = handle.get()) {
+    h->setAnchorMin({h->anchorMin().x, lever});
+    h->setAnchorMax({h->anchorMax().x, lever});
+  }
   const game::AeroplaneController* plane = game::AeroplaneController::Agent.get();
   if (!plane) return;
-  float lever = slider->value();
   float gap = lever - plane->Throttle();
   float rate = std::clamp(gap * kLeverGain, -1.f, 1.f);
   if (lever <= 0) rate = -1;

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/BuiltinTextMeasure.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -68,16 +69,31 @@ engine::Text& fillLabel(SceneObject& parent, const std::string& name, std::strin
   return styled(object.addComponent<engine::Text>(std::move(text)), fontSize);
 }
 
-engine::Button& button(SceneObject& parent, const std::string& name, Vector2 anchor,
-                       const std::string& caption, Vector2 minSize) {
+namespace {
+
+template <class T>
+T& buttonOf(SceneObject& parent, const std::string& name, Vector2 anchor,
+            const std::string& caption, Vector2 minSize) {
   Vector2 size{
       std::max(minSize.x, textWidth(caption, style::kBodySize) + 2 * style::kButtonPadding),
       minSize.y};
   SceneObject& object = widget(parent, name, anchor, size);
   object.addComponent<engine::Image>(engine::Sprite{"Button"}).setColor(style::kButton);
-  auto& b = object.addComponent<engine::Button>();
+  auto& b = object.addComponent<T>();
   fillLabel(object, "Label", caption);
   return b;
+}
+
+}  // namespace
+
+engine::Button& button(SceneObject& parent, const std::string& name, Vector2 anchor,
+                       const std::string& caption, Vector2 minSize) {
+  return buttonOf<engine::Button>(parent, name, anchor, caption, minSize);
+}
+
+engine::HoldButton& holdButton(SceneObject& parent, const std::string& name, Vector2 anchor,
+                               const std::string& caption, Vector2 minSize) {
+  return buttonOf<engine::HoldButton>(parent, name, anchor, caption, minSize);
 }
 
 SceneObject& plate(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 size) {

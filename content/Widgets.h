@@ -8,6 +8,7 @@
 
 namespace engine {
 class Button;
+class HoldButton;
 class SceneObject;
 class Text;
 }  // namespace engine
@@ -77,6 +78,10 @@ engine::Text& fillLabel(engine::SceneObject& parent, const std::string& name, st
 /// caption needs and at least `minSize`.
 engine::Button& button(engine::SceneObject& parent, const std::string& name, engine::Vector2 anchor,
                        const std::string& caption, engine::Vector2 minSize = {200, 100});
+/// A button like `button` that acts while it is held (see `engine::HoldButton`).
+engine::HoldButton& holdButton(engine::SceneObject& parent, const std::string& name,
+                               engine::Vector2 anchor, const std::string& caption,
+                               engine::Vector2 minSize = {200, 100});
 /// A dark see-through plate behind text that stands over the world.
 engine::SceneObject& plate(engine::SceneObject& parent, const std::string& name,
                            engine::Vector2 anchor, engine::Vector2 size);

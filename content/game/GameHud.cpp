@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <string>
 
 #include "content/GameLinks.h"
@@ -11,14 +12,21 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/JoystickPad.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiRect.h"
+#include "game/flight/ArrowStick.h"
 #include "game/flight/GUIManager.h"
+#include "game/flight/TiltStick.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/TimerController.h"
@@ -33,6 +41,73 @@ using engine::Vector2;
 
 constexpr float kMargin = style::kMargin;
 
+// What each controls lesson says, line by line.
+constexpr std::array<const char*, 3> kTiltLesson = {
+    "TILT TO FLY", "Tilt left or right to bank, forward to dive, back to climb.",
+    "Throttle up to speed up; hold BRAKE to stop on the runway."};
+constexpr std::array<const char*, 3> kArrowLesson = {
+    "ARROWS TO FLY", "Left and right arrows bank, up climbs, down dives.",
+    "Throttle up to speed up; hold BRAKE to stop on the runway."};
+constexpr std::array<const char*, 3> kJoystickLesson = {
+    "JOYSTICK TO FLY", "Drag the joystick sideways to bank, back to climb.",
+    "Throttle up to speed up; hold BRAKE to stop on the runway."};
+
+SceneObject& lesson(SceneObject& parent, const char* name, const std::array<const char*, 3>& text,
+                    GameHud& out, size_t index) {
+  SceneObject& panelObject = widget(parent, name, Vector2::half(), {1200, 520}, false);
+  panelObject.addComponent<engine::Image>().setColor(style::kPanel);
+  label(panelObject, "Title", {0.5f, 0.8f}, {1100, 90}, text[0], style::kTitleSize)
+      .setColor(style::kAccentText);
+  label(panelObject, "Steering", {0.5f, 0.58f}, {1150, 70}, text[1]);
+  label(panelObject, "Throttle", {0.5f, 0.42f}, {1150, 70}, text[2]);
+  auto& back = button(panelObject, "BackButton", {0.5f, 0.16f}, "GOT IT");
+  out.lessons[index] = panelObject;
+  out.lessonBack[index] = back;
+  return panelObject;
+}
+
+// The contents of the control groups: the tilt HUD's stick, an arrow cross in each button
+// group, and a joystick pad in each joystick group, both pads moving the one joystick the flight
+// input reads. The joystick sits outside the groups, so it exists (and is the one published)
+// before the first physics step of any scheme, whichever layout is shown.
+void buildControlGroups(SceneObject& gameHud, game::GUIManager& hud, GameHud& out) {
+  SceneObject& gyro = *hud.GyroHUD;
+  SceneObject& horizon = widget(gyro, "TiltHorizon", Vector2::half(), {300, 12});
+  horizon.addComponent<engine::Image>(engine::Sprite{"TiltHorizon"}).setRaycastTarget(false);
+  label(gyro, "Hint", {0.5f, 0.15f}, {420, 60}, "TILT TO STEER", style::kSmallSize);
+  out.tilt = gyro.addComponent<game::TiltStick>();
+
+  for (size_t side = 0; side < 2; ++side) {
+    SceneObject& group = side == 0 ? *hud.ButtonsLeftHUD : *hud.ButtonsRightHUD;
+    auto& stick = group.addComponent<game::ArrowStick>();
+    auto arrow = [&group](const char* name, Vector2 at,
+                          const char* caption) -> engine::HoldButton& {
+      return holdButton(group, name, at, caption, {130, 130});
+    };
+    stick.left = arrow("LeftButton", {0.17f, 0.5f}, "<");
+    stick.right = arrow("RightButton", {0.83f, 0.5f}, ">");
+    stick.up = arrow("UpButton", {0.5f, 0.8f}, "^");
+    stick.down = arrow("DownButton", {0.5f, 0.2f}, "v");
+    out.arrows[side] = stick;
+  }
+
+  auto& joystick = gameHud.createChild("Joystick").addComponent<engine::OnScreenJoystick>();
+  out.joystick = joystick;
+  for (size_t side = 0; side < 2; ++side) {
+    SceneObject& group = side == 0 ? *hud.JoystickLeftHUD : *hud.JoystickRightHUD;
+    SceneObject& base = widget(group, "JoystickBase", Vector2::half(), {320, 320});
+    base.addComponent<engine::Image>(engine::Sprite{"JoystickBase"}).setColor(style::kPlate);
+    auto& pad = base.addComponent<engine::JoystickPad>();
+    pad.joystick = joystick;
+    SceneObject& knob = widget(base, "Knob", Vector2::half(), {130, 130});
+    auto& knobImage = knob.addComponent<engine::Image>(engine::Sprite{"JoystickKnob"});
+    knobImage.setColor(style::kButton);
+    knobImage.setRaycastTarget(false);  // the pad under it takes the finger
+    pad.knob = knob.getComponent<engine::UiRect>();
+    out.joystickPads[side] = pad;
+  }
+}
+
 void buildCockpit(SceneObject& canvas, GameHud& out) {
   SceneObject& root = canvas.createChild("HUD");
   root.addComponent<engine::UiRect>().fillParent();
@@ -45,6 +120,7 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
       {.anchorMin = {0.2f, 0.4f}, .anchorMax = {0.8f, 0.8f}, .size = {}});
   touch.addComponent<engine::Image>().setColor({1, 1, 1, 0});
   out.touchArea = touch;
+  out.touch = touch.addComponent<engine::TouchArea>();
   // The HUD component comes last, switched on with its root, so that its first enable finds
   // every object in place.
   root.setActive(false);
@@ -63,19 +139,24 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   hud.JoystickLeftHUD = pinned(gameHud, "JoystickLeftHUD", kBottomLeft, kLeftGroup, kGroup, false);
   hud.JoystickRightHUD =
       pinned(gameHud, "JoystickRightHUD", kBottomRight, kRightGroup, kGroup, false);
+  buildControlGroups(gameHud, hud, out);
 
   // The throttle along the right edge, full power at the top.
   SceneObject& throttle =
       pinned(gameHud, "ThrottleSlider", kBottomRight, {-kMargin, kMargin}, {100, 460});
   auto& slider = throttle.addComponent<engine::Scrollbar>(engine::ScrollbarSettings{
       .value = 0, .size = 0.15f, .direction = engine::UiDirection::BottomToTop});
+  // The track takes the touches; the handle rides on it at the lever's place.
+  throttle.addComponent<engine::Image>(engine::Sprite{"ThrottleTrack"}).setColor(style::kPlate);
   auto& glow = widget(throttle, "HandleGlow", {0.5f, 0}, {100, 100}).addComponent<engine::Image>();
   hud.mThrottleSlider = slider;
   hud.mThrottleHandleGlow = glow;
   hud.mThrottleHandleGlowSprite = {engine::Sprite{"Glow_Low"}, engine::Sprite{"Glow_Mid"},
                                    engine::Sprite{"Glow_High"}};
   slider.onValueChanged.addListener(hud, &game::GUIManager::OnThrottleValueChange);
-  throttle.addComponent<ThrottleLever>().slider = slider;
+  auto& lever = throttle.addComponent<ThrottleLever>();
+  lever.slider = slider;
+  lever.handle = glow.object().getComponent<engine::UiRect>();
   out.throttle = slider;
 
   // The take-off hint points at the throttle from its left.
@@ -106,8 +187,10 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   gear.onClick.addListener(hud, &game::GUIManager::SwitchLandingGear);
   fillLabel(gearObject, "Label", "GEAR", style::kSmallSize);
 
-  auto& brake = button(gameHud, "BrakeButton", kBottom, "BRAKE", {200, 120});
+  // The air brakes work while the brake button is held.
+  auto& brake = holdButton(gameHud, "BrakeButton", kBottom, "BRAKE", {200, 120});
   pin(brake.object(), {0.5f, 0}, {60, kMargin});
+  brake.virtualButton = "Fire1";
   brake.onClick.addListener(hud, &game::GUIManager::BrakesApplied);
 
   // The pause control in the top-right corner; the target counter, the speed switch and its
@@ -168,13 +251,12 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   hud.Plus1Text = popup("Plus1Text", 300, "+1");
   hud.EquippedText = popup("EquippedText", 700, "EQUIPPED");
 
-  SceneObject& lessons = widget(gameHud, "TutorialPanel", Vector2::half(), {1200, 700}, false);
+  // The tutorial overlay is there while the HUD is; a lesson in it shows when the HUD shows it.
+  SceneObject& lessons = widget(gameHud, "TutorialPanel", Vector2::half(), {1200, 520});
   hud.TutorialPanel = lessons;
-  hud.GyroTutorialPanel = widget(lessons, "GyroTutorialPanel", Vector2::half(), {1200, 700}, false);
-  hud.ArrowTutorialPanel =
-      widget(lessons, "ArrowTutorialPanel", Vector2::half(), {1200, 700}, false);
-  hud.JoystickTutorialPanel =
-      widget(lessons, "JoystickTutorialPanel", Vector2::half(), {1200, 700}, false);
+  hud.GyroTutorialPanel = lesson(lessons, "GyroTutorialPanel", kTiltLesson, out, 0);
+  hud.ArrowTutorialPanel = lesson(lessons, "ArrowTutorialPanel", kArrowLesson, out, 1);
+  hud.JoystickTutorialPanel = lesson(lessons, "JoystickTutorialPanel", kJoystickLesson, out, 2);
 
   auto& clock = gameHud.addComponent<game::TimerController>();
   clock.TimerText = clockText;
@@ -185,6 +267,8 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   out.gearLight = gearLight;
   out.brakeButton = brake;
   out.pauseButton = pause;
+  out.boostButton = boost;
+  out.infoButton = info;
   out.instruction = *hud.InstructionText;
   out.speed = *hud.SpeedText;
   out.altitude = *hud.AltitudeText;
@@ -334,6 +418,16 @@ GameHud GameHud::build(engine::Engine& engine, const GameLinks& links) {
   canvas.addComponent<engine::UiCanvas>();
   buildCockpit(canvas, out);
   buildFlow(engine, canvas, links, out);
+  // A lesson's back control closes it, and resumes the game the info button paused for it
+  // (never from under the pause panel, whose own resume does that).
+  for (size_t i = 0; i < out.lessons.size(); ++i) {
+    out.lessonBack[i]->onClick.addListener(
+        *out.lessons[i], [pausePanel = out.pausePanel](SceneObject& shown) {
+          shown.setActive(false);
+          bool paused = pausePanel.get() && pausePanel->activeInHierarchy();
+          if (engine::time().timeScale() == 0 && !paused) engine::time().setTimeScale(1);
+        });
+  }
   // Switched on last, as the scene opens: the HUD's first enable sees every object in place.
   canvas.findChild("HUD")->setActive(true);
   return out;

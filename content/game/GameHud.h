@@ -1,15 +1,21 @@
 #pragma once
 
+#include <array>
+
 #include "content/SettingsScreen.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 class Button;
 class Engine;
+class HoldButton;
 class Image;
+class JoystickPad;
+class OnScreenJoystick;
 class Scrollbar;
 class SceneObject;
 class Text;
+class TouchArea;
 }  // namespace engine
 
 namespace platform {
@@ -17,8 +23,10 @@ class Minimap;
 }
 
 namespace game {
+class ArrowStick;
 class GameManager;
 class GUIManager;
+class TiltStick;
 class TimerController;
 }  // namespace game
 
@@ -42,14 +50,43 @@ struct GameHud {
   /// The minimap on the HUD's map panel.
   engine::Ref<platform::Minimap> minimap{nullptr, "GameHud.minimap"};
 
-  /// Where a drag swings the flight camera; shown a second after the flight starts.
+  /// Where a drag swings the flight camera; shown a second after the flight starts. Its touch
+  /// control reports a finger down and up (bound to the camera's `RotateTrue`) and feeds the
+  /// pointer movement the camera reads.
   engine::Ref<engine::SceneObject> touchArea{nullptr, "GameHud.touchArea"};
-  /// The throttle lever (0 to 1).
+  engine::Ref<engine::TouchArea> touch{nullptr, "GameHud.touch"};
+  /// The throttle lever (0 to 1): a track a finger taps or drags.
   engine::Ref<engine::Scrollbar> throttle{nullptr, "GameHud.throttle"};
   engine::Ref<engine::Button> gearButton{nullptr, "GameHud.gearButton"};
   engine::Ref<engine::Image> gearLight{nullptr, "GameHud.gearLight"};
-  engine::Ref<engine::Button> brakeButton{nullptr, "GameHud.brakeButton"};
+  /// Holds "Fire1", the air brakes, while held.
+  engine::Ref<engine::HoldButton> brakeButton{nullptr, "GameHud.brakeButton"};
   engine::Ref<engine::Button> pauseButton{nullptr, "GameHud.pauseButton"};
+  /// The X2 boost (its rewarded video) and the info button (the controls lesson).
+  engine::Ref<engine::Button> boostButton{nullptr, "GameHud.boostButton"};
+  engine::Ref<engine::Button> infoButton{nullptr, "GameHud.infoButton"};
+
+  /// The control groups' contents: the tilt HUD's stick (scheme 0), the arrow groups of the
+  /// left and the right layout (scheme 1, index 0 left), and the one on-screen joystick with
+  /// the pad of each layout that moves it (scheme 2).
+  engine::Ref<game::TiltStick> tilt{nullptr, "GameHud.tilt"};
+  std::array<engine::Ref<game::ArrowStick>, 2> arrows{
+      engine::Ref<game::ArrowStick>{nullptr, "GameHud.arrows"},
+      engine::Ref<game::ArrowStick>{nullptr, "GameHud.arrows"}};
+  engine::Ref<engine::OnScreenJoystick> joystick{nullptr, "GameHud.joystick"};
+  std::array<engine::Ref<engine::JoystickPad>, 2> joystickPads{
+      engine::Ref<engine::JoystickPad>{nullptr, "GameHud.joystickPads"},
+      engine::Ref<engine::JoystickPad>{nullptr, "GameHud.joystickPads"}};
+  /// The controls lesson of each scheme (tilt, arrows, joystick) and its back button, which
+  /// closes it and, when the info button paused the game for it, resumes.
+  std::array<engine::Ref<engine::SceneObject>, 3> lessons{
+      engine::Ref<engine::SceneObject>{nullptr, "GameHud.lessons"},
+      engine::Ref<engine::SceneObject>{nullptr, "GameHud.lessons"},
+      engine::Ref<engine::SceneObject>{nullptr, "GameHud.lessons"}};
+  std::array<engine::Ref<engine::Button>, 3> lessonBack{
+      engine::Ref<engine::Button>{nullptr, "GameHud.lessonBack"},
+      engine::Ref<engine::Button>{nullptr, "GameHud.lessonBack"},
+      engine::Ref<engine::Button>{nullptr, "GameHud.lessonBack"}};
   engine::Ref<engine::Text> instruction{nullptr, "GameHud.instruction"};
   engine::Ref<engine::Text> speed{nullptr, "GameHud.speed"};
   engine::Ref<engine::Text> altitude{nullptr, "GameHud.altitude"};

@@ -17,16 +17,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/input/OnScreenJoystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/JoystickPad.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/ui/TouchArea.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/flight/ArrowStick.h"
 #include "game/flight/GUIManager.h"
 #include "game/flight/MouseLookCamera.h"
+#include "game/flight/TiltStick.h"
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/AircraftManager.h"
 #include "game/missions/AnimatedTarget.h"
@@ -241,6 +247,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     eye.farClip = 20000;
     auto& look = camera.addComponent<game::MouseLookCamera>();
     look.TouchUI = s.hud.touchArea.get();
+    s.hud.touch->onTouch.addListener(look, &game::MouseLookCamera::RotateTrue);
     if (s.aircraft.get()) {
       look._distanceFromTarget = kPivot.magnitude();
       auto& rig = camera.addComponent<FollowCamera>();
@@ -259,6 +266,12 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       autopilot.gearButton = s.hud.gearButton.get();
       autopilot.gearIndicator = s.hud.gearLight.get();
       autopilot.brakeButton = s.hud.brakeButton.get();
+      autopilot.joystick = s.hud.joystick.get();
+      for (const auto& pad : s.hud.joystickPads)
+        autopilot.joystickPads.add(pad.get());
+      for (const auto& arrows : s.hud.arrows)
+        autopilot.arrowSticks.add(arrows.get());
+      autopilot.tiltStick = s.hud.tilt.get();
       auto& pilot = pilotObject.addComponent<MissionPilot>();
       pilot.autopilot = autopilot;
       pilot.path = s.path.get();

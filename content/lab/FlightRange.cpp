@@ -15,6 +15,7 @@
 #include "engine/physics/PlaneCollider.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiCanvas.h"
@@ -76,7 +77,7 @@ struct Hud {
   engine::Scrollbar* throttle;
   engine::Button* gear;
   engine::Image* gearLight;
-  engine::Button* brake;
+  engine::HoldButton* brake;
   engine::OnScreenJoystick* joystick;
 };
 
@@ -112,7 +113,8 @@ Hud buildHud(engine::Engine& engine, game::AeroplaneController& plane) {
   hud.LandingGearEnabledImage = light;
 
   SceneObject& brakeObject = widget(canvas, "BrakeButton", {0.75f, 0.1f}, {120, 120});
-  auto& brake = brakeObject.addComponent<engine::Button>();
+  auto& brake = brakeObject.addComponent<engine::HoldButton>();
+  brake.virtualButton = "Fire1";
   brakeObject.addComponent<engine::Image>();
   brake.onClick.addListener(hud, &RangeHud::BrakesApplied);
 

@@ -8,14 +8,19 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/device/Device.h"
 #include "engine/input/OnScreenJoystick.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/JoystickPad.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/flight/AeroplaneUserControl4Axis.h"
+#include "game/flight/ArrowStick.h"
+#include "game/flight/TiltStick.h"
 #include "game/progress/GameData.h"
 
 namespace game {
@@ -24,7 +29,10 @@ using engine::Vector3;
 
 namespace {
 
+constexpr int kTiltScheme = 0;
+constexpr int kButtonScheme = 1;
 constexpr int kJoystickScheme = 2;
+enum Arrow { kLeft, kRight, kUp, kDown };
 
 // The angle from `from` to `to` in degrees, in (-180, 180].
 float angleBetween(float from, float to) {
@@ -111,16 +119,14 @@ void Autopilot::disengage() {
     prepare();
     // Stick centred, rudder straight, brakes off; the throttle stays where it is, held.
     engine::VirtualInput& in = engine::input();
-    if (GameData::GetDefaultControls() == kJoystickScheme) {
-      if (engine::OnScreenJoystick* pad =
-              joystick.get() ? joystick.get() : engine::OnScreenJoystick::Agent)
-        pad->release();
-    } else {
-      in.setAxis(mouseX_, 0);
-      in.setAxis(mouseY_, 0);
-    }
+    centreStick();
     if (!throttleSlider.get()) in.setAxis(vertical_, 0);
     in.setAxis(horizontal_, 0);
+    brakes_ = false;
+    if (brakeHeld_) {
+      if (engine::HoldButton* button = brakeButton.get()) button->letGo();
+      brakeHeld_ = false;
+    }
     in.releaseButton(fire1_);
   }
   wantBank_ = wantPitch_ = rudder_ = 0;
@@ -391,10 +397,106 @@ void Autopilot::setGear(bool down) {
 }
 
 void Autopilot::setBrakes(bool on) {
-  if (on && !brakes_) {
-    if (engine::Button* button = brakeButton.get()) button->click();
-  }
   brakes_ = on;
+}
+
+ArrowStick* Autopilot::shownArrows() const {
+  for (const auto& ref : arrowSticks) {
+    if (ArrowStick* s = ref.get(); s && s->isActiveAndEnabled()) return s;
+  }
+  return nullptr;
+}
+
+engine::JoystickPad* Autopilot::shownPad() const {
+  for (const auto& ref : joystickPads) {
+    if (engine::JoystickPad* p = ref.get(); p && p->isPressable()) return p;
+  }
+  return nullptr;
+}
+
+void Autopilot::holdArrow(engine::HoldButton* button, bool hold) {
+  for (auto& held : heldArrows_) {
+    engine::HoldButton* b = held.get();
+    if (b && b == button && !hold) {
+      b->letGo();
+      held = nullptr;
+      return;
+    }
+    if (b == button && button && hold) return;
+  }
+  if (!hold || !button || !button->hold()) return;
+  for (auto& held : heldArrows_) {
+    if (!held.get()) {
+      held = button;
+      return;
+    }
+  }
+}
+
+void Autopilot::centreStick() {
+  for (auto& held : heldArrows_) {
+    if (engine::HoldButton* b = held.get()) b->letGo();
+    held = nullptr;
+  }
+  if (engine::JoystickPad* pad = shownPad()) pad->release();
+  engine::OnScreenJoystick* stick =
+      joystick.get() ? joystick.get() : engine::OnScreenJoystick::Agent;
+  if (GameData::GetDefaultControls() == kJoystickScheme && stick) stick->release();
+  if (tiltStick.get()) engine::device().setTilt(0, 0);
+  if (GameData::GetDefaultControls() != kJoystickScheme) {
+    engine::VirtualInput& in = engine::input();
+    in.setAxis(mouseX_, 0);
+    in.setAxis(mouseY_, 0);
+  }
+}
+
+void Autopilot::moveStick(float x, float y) {
+  int scheme = GameData::GetDefaultControls();
+  if (scheme == kJoystickScheme) {
+    if (engine::JoystickPad* pad = shownPad()) {
+      pad->push(x, y);
+    } else if (engine::OnScreenJoystick* stick =
+                   joystick.get() ? joystick.get() : engine::OnScreenJoystick::Agent) {
+      stick->setStick(x, y);
+    }
+    return;
+  }
+  if (scheme == kTiltScheme) {
+    if (const TiltStick* tilt = tiltStick.get(); tilt && tilt->isActiveAndEnabled()) {
+      float k = tilt->sensitivity != 0 ? tilt->sensitivity : 1;
+      engine::device().setTilt(x / k, y / k);
+      return;
+    }
+  }
+  if (scheme == kButtonScheme) {
+    if (ArrowStick* arrows = shownArrows()) {
+      // An arrow moves the stick at its own pace: each frame, hold whichever arrow (or none)
+      // brings the stick nearest to where it is wanted, as a thumb does.
+      float dt = engine::time().deltaTime();
+      auto choose = [&](float now, float wanted) {
+        float best = 0;
+        float gap = std::abs(arrows->next(now, 0, dt) - wanted);
+        for (float target : {-1.f, 1.f}) {
+          float g = std::abs(arrows->next(now, target, dt) - wanted);
+          if (g < gap) {
+            gap = g;
+            best = target;
+          }
+        }
+        return best;
+      };
+      float side = choose(arrows->x(), x);
+      float tip = choose(arrows->y(), y);
+      holdArrow(arrows->left.get(), side < 0);
+      holdArrow(arrows->right.get(), side > 0);
+      holdArrow(arrows->up.get(), tip < 0);
+      holdArrow(arrows->down.get(), tip > 0);
+      return;
+    }
+  }
+  engine::VirtualInput& in = engine::input();
+  in.setAxis(mouseX_, x);
+  in.setAxis(mouseY_, y);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,14 +513,7 @@ void Autopilot::apply() {
   float y = maxPitch > 0 ? std::clamp(-wantPitch_ / maxPitch, -1.f, 1.f) : 0;
 
   engine::VirtualInput& in = engine::input();
-  if (GameData::GetDefaultControls() == kJoystickScheme) {
-    engine::OnScreenJoystick* pad = joystick.get();
-    if (!pad) pad = engine::OnScreenJoystick::Agent;
-    if (pad) pad->setStick(x, y);
-  } else {
-    in.setAxis(mouseX_, x);
-    in.setAxis(mouseY_, y);
-  }
+  moveStick(x, y);
 
   // The throttle wanted, as a finger on the slider would set it.
   float lever = std::round(std::clamp(wantThrottle_, 0.f, 1.f) * 100) / 100;
@@ -435,10 +530,19 @@ void Autopilot::apply() {
     in.setAxis(vertical_, rate);
   }
   in.setAxis(horizontal_, rudder_);
-  if (brakes_)
+  if (engine::HoldButton* button = brakeButton.get()) {
+    if (brakes_ && !brakeHeld_) brakeHeld_ = button->hold();
+    if (!brakes_ && brakeHeld_) {
+      button->letGo();
+      brakeHeld_ = false;
+    }
+    // A button that was locked or hidden let go by itself.
+    if (brakeHeld_ && !button->held()) brakeHeld_ = false;
+  } else if (brakes_) {
     in.pressButton(fire1_);
-  else
+  } else {
     in.releaseButton(fire1_);
+  }
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -9,7 +10,9 @@
 
 namespace engine {
 class Button;
+class HoldButton;
 class Image;
+class JoystickPad;
 class OnScreenJoystick;
 class Scrollbar;
 }  // namespace engine
@@ -18,6 +21,8 @@ namespace game {
 
 class AeroplaneController;
 class AeroplaneUserControl4Axis;
+class ArrowStick;
+class TiltStick;
 
 /// A runway as a pilot sees it: the centre of the end where take-offs and landings start, the
 /// centre of the far end (both on the surface) and the width. Take-offs and landings go from
@@ -64,11 +69,13 @@ struct AutopilotSettings {
   float stoppedSpeed = 0.5f;  // at rest below this forward speed
 };
 
-/// Flies an aircraft the way a player does: it writes the virtual axes the flight input reads
-/// ("Mouse X" and "Mouse Y" as the stick, or the on-screen joystick when the saved controls are
-/// the joystick; "Vertical" for the throttle when there is no throttle slider; "Horizontal" as
-/// the rudder; the button "Fire1" as the air brakes) and presses the HUD's throttle slider, gear
-/// button and brake button. It reads only what a player sees or knows: the flight model's
+/// Flies an aircraft the way a player does, through the HUD's controls of the saved scheme: it
+/// tilts the phone under the tilt HUD, holds the arrow buttons of the shown arrow group, pushes
+/// the shown joystick pad (or the joystick itself), moves the throttle slider, and presses the
+/// gear button and holds the brake button. Where the scene gives it no such control it writes
+/// what that control would (the axes "Mouse X" and "Mouse Y" as the stick, "Vertical" for the
+/// throttle, the button "Fire1" as the air brakes); "Horizontal" is the rudder, which no HUD
+/// control works. It reads only what a player sees or knows: the flight model's
 /// flight state, the aircraft's place and attitude, whether the gear light is on, and the
 /// aircraft's make-up (its stick limits, how far its wheels reach). It never touches the rigid
 /// body or the flight model's fields.
@@ -92,10 +99,17 @@ class Autopilot : public engine::Component {
   /// the gear is left as it is.
   engine::Ref<engine::Button> gearButton{this, "gearButton"};
   engine::Ref<engine::Image> gearIndicator{this, "gearIndicator"};
-  /// The HUD's brake button, clicked when braking starts; the brakes themselves are "Fire1".
-  engine::Ref<engine::Button> brakeButton{this, "brakeButton"};
-  /// The joystick to move under the joystick controls; the one published last when unset.
+  /// The HUD's brake button, held while braking (it holds "Fire1"); without one the autopilot
+  /// holds "Fire1" itself.
+  engine::Ref<engine::HoldButton> brakeButton{this, "brakeButton"};
+  /// The joystick to move under the joystick controls; the one published last when unset. The
+  /// pads that move it, when the HUD has them: the shown one is pushed.
   engine::Ref<engine::OnScreenJoystick> joystick{this, "joystick"};
+  engine::RefList<engine::JoystickPad> joystickPads{this, "joystickPads"};
+  /// The HUD's arrow groups (left and right layout): the shown one's arrows are held.
+  engine::RefList<ArrowStick> arrowSticks{this, "arrowSticks"};
+  /// The tilt HUD's stick: while it is shown, the autopilot tilts the phone.
+  engine::Ref<TiltStick> tiltStick{this, "tiltStick"};
 
   /// Takes off from `runway` (the aircraft at rest on it, pointing along it) and climbs
   /// straight ahead to `height` above the ground, then holds it.
@@ -167,6 +181,11 @@ class Autopilot : public engine::Component {
 
   // The controls, written once a frame.
   void apply();
+  void moveStick(float x, float y);
+  void centreStick();
+  ArrowStick* shownArrows() const;
+  engine::JoystickPad* shownPad() const;
+  void holdArrow(engine::HoldButton* button, bool hold);
 
   // Finds the input handles and the wheels' reach, once.
   void prepare();
@@ -197,6 +216,14 @@ class Autopilot : public engine::Component {
 
   Loop verticalLoop_{.kp = 1.2f, .ki = 0.3f, .min = -15, .max = 15};
   Loop speedLoop_{.kp = 0.08f, .ki = 0.02f, .min = 0, .max = 1};
+
+  // The arrows it holds now (left, right, up, down) and whether it holds the brake button.
+  std::array<engine::Ref<engine::HoldButton>, 4> heldArrows_{
+      engine::Ref<engine::HoldButton>{this, "heldArrows_"},
+      engine::Ref<engine::HoldButton>{this, "heldArrows_"},
+      engine::Ref<engine::HoldButton>{this, "heldArrows_"},
+      engine::Ref<engine::HoldButton>{this, "heldArrows_"}};
+  bool brakeHeld_ = false;
 
   engine::AxisId mouseX_, mouseY_, vertical_, horizontal_;
   engine::ButtonId fire1_;

@@ -19,6 +19,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchArea.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiControl.h"
 #include "engine/ui/UiDrawList.h"
@@ -128,7 +129,9 @@ std::vector<std::string> problems(engine::Engine& engine, Vector2 pixels) {
       SceneObject* o = order[i];
       auto* rect = o->getComponent<engine::UiRect>();
       if (!rect || hidden(i)) continue;
-      if (auto* control = o->getComponent<engine::UiControl>(); control && control->enabled())
+      // The camera's drag area lies behind every control and every text by design.
+      if (auto* control = o->getComponent<engine::UiControl>();
+          control && control->enabled() && !o->getComponent<engine::TouchArea>())
         controls.push_back({o, rect->canvasRect(), o->path()});
       auto* text = o->getComponent<engine::Text>();
       if (!text || text->plainText().empty()) continue;

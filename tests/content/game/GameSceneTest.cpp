@@ -17,14 +17,24 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
+#include "engine/input/VirtualInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
+#include "engine/ui/HoldButton.h"
+#include "engine/ui/JoystickPad.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/TouchArea.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiRect.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/flight/ArrowStick.h"
 #include "game/flight/GUIManager.h"
+#include "game/flight/MouseLookCamera.h"
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/MissionData.h"
@@ -178,6 +188,103 @@ TEST_F(GameSceneFixture, ThePilotFliesTheRaceGatesToTheCompletionPanel) {
   EXPECT_EQ(game::GameData::GetTotalCash(), 1000);
   EXPECT_EQ(game::GameData::GetMissionUnlocked(2), 1);
   EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// Where a finger touches a widget: the centre of its rect, on the screen.
+engine::Vector2 centreOf(const engine::Component& widget) {
+  const engine::UiRect& rect = *widget.object().getComponent<engine::UiRect>();
+  return rect.canvas()->canvasToScreen(rect.canvasRect().center());
+}
+
+TEST_F(GameSceneFixture, TheHudsControlsAnswerAPlayersFingers) {
+  load(0, false);
+  t.runFor(1.5);  // the camera's touch area shows after a second
+  const content::GameHud& hud = scene->hud;
+  engine::Engine& e = t.engine;
+  using engine::UiEvents;
+
+  // The first mission opens on the controls lesson, over the HUD; its back control closes it.
+  ASSERT_TRUE(hud.lessons[1]->activeInHierarchy());
+  EXPECT_EQ(UiEvents::press(e, centreOf(*hud.lessonBack[1])), hud.lessonBack[1].get());
+  EXPECT_FALSE(hud.lessons[1]->activeInHierarchy());
+
+  // The brake holds the air brakes while a finger is on it.
+  engine::Vector2 brake = centreOf(*hud.brakeButton);
+  EXPECT_EQ(UiEvents::pointerDown(e, 1, brake), hud.brakeButton.get());
+  t.run(2);
+  EXPECT_TRUE(engine::input().button("Fire1"));
+  EXPECT_EQ(hud.hud->Break, 1);
+  // Meanwhile a second finger drags the throttle lever up from its foot.
+  engine::Vector2 lever = centreOf(*hud.throttle);
+  EXPECT_EQ(UiEvents::pointerDown(e, 2, lever), hud.throttle.get());
+  UiEvents::pointerMove(e, 2, lever + engine::Vector2{40, 1000});
+  EXPECT_EQ(hud.throttle->value(), 1.f);
+  t.run(30);
+  EXPECT_GT(scene->plane->Throttle(), 0.1f) << "the lever opens the throttle through Vertical";
+  UiEvents::pointerUp(e, 1, brake + engine::Vector2{300, 0});
+  t.run(1);
+  EXPECT_FALSE(engine::input().button("Fire1"));
+  UiEvents::pointerUp(e, 2, lever);
+
+  // A drag over the touch area swings the camera and leaves the stick alone.
+  auto& camera = *e.find("FlightCamera")->getComponent<game::MouseLookCamera>();
+  engine::Vector2 middle = centreOf(*hud.touch);
+  EXPECT_EQ(UiEvents::pointerDown(e, 3, middle), hud.touch.get());
+  t.run(1);
+  EXPECT_TRUE(camera.isRotating);
+  float yaw = camera.rotationY;
+  UiEvents::pointerMove(e, 3, middle + engine::Vector2{100, 0});
+  t.run(1);
+  EXPECT_GT(camera.rotationY, yaw + 1);
+  EXPECT_EQ(engine::input().axis("Mouse X"), 0.f);
+  UiEvents::pointerUp(e, 3, middle);
+  EXPECT_FALSE(camera.isRotating);
+
+  // The info button pauses the game on the lesson; back resumes it.
+  EXPECT_EQ(UiEvents::press(e, centreOf(*hud.infoButton)), hud.infoButton.get());
+  EXPECT_TRUE(hud.lessons[1]->activeInHierarchy());
+  EXPECT_EQ(engine::time().timeScale(), 0.f);
+  UiEvents::press(e, centreOf(*hud.lessonBack[1]));
+  EXPECT_EQ(engine::time().timeScale(), 1.f);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// The autopilot flies the race gates through the controls a player of each scheme and layout
+// has: it tilts the phone, holds the arrows of the shown group, or pushes the shown joystick
+// pad, and never touches the other layout's controls.
+TEST(GameSceneControls, EverySchemeAndLayoutFliesTheRaceGatesThroughItsOwnControls) {
+  struct Case {
+    int scheme, layout;
+  };
+  for (Case c : {Case{0, 0}, Case{1, 0}, Case{1, 1}, Case{2, 0}, Case{2, 1}}) {
+    SCOPED_TRACE(testing::Message() << "scheme " << c.scheme << ", layout " << c.layout);
+    struct Flight : GameSceneFixture {
+      void TestBody() override {}
+    } f;
+    game::GameData::SetDefaultControls(c.scheme);
+    game::GameData::SetDefaultLayout(c.layout);
+    f.load(1, true);
+    const content::GameHud& hud = f.scene->hud;
+    size_t shown = c.layout == 0 ? 0 : 1;
+    bool worked = false, otherWorked = false;
+    for (int frame = 0; frame < 400 * 60 && !hud.completedPanel->activeSelf(); ++frame) {
+      f.t.run(1);
+      auto held = [&](size_t side) {
+        if (c.scheme == 1) {
+          const game::ArrowStick& a = *hud.arrows[side];
+          return a.left->held() || a.right->held() || a.up->held() || a.down->held();
+        }
+        if (c.scheme == 2) return hud.joystickPads[side]->holding();
+        return side == 0 && engine::device().tiltX() != 0;
+      };
+      worked = worked || held(shown);
+      otherWorked = otherWorked || held(1 - shown);
+    }
+    EXPECT_TRUE(hud.completedPanel->activeSelf()) << "still at " << f.scene->path->index;
+    EXPECT_TRUE(worked);
+    EXPECT_FALSE(otherWorked);
+    EXPECT_TRUE(f.errors().empty()) << f.errors().front();
+  }
 }
 
 TEST_F(GameSceneFixture, TheTutorialFlightEndsAtTheMissionList) {

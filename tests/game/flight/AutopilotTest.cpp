@@ -15,6 +15,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/WheelCollider.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "game/flight/AeroplaneController.h"
@@ -90,7 +91,8 @@ class AutopilotTest : public ::testing::Test {
       ++gearClicks;
       gearLight->setEnabled(!gearLight->enabled());
     });
-    brakeButton = &hud.createChild("Brake").addComponent<engine::Button>();
+    brakeButton = &hud.createChild("Brake").addComponent<engine::HoldButton>();
+    brakeButton->virtualButton = "Fire1";
     brakeButton->onClick.addListener([this] { ++brakeClicks; });
     joystick = &hud.createChild("Joystick").addComponent<engine::OnScreenJoystick>();
 
@@ -136,7 +138,7 @@ class AutopilotTest : public ::testing::Test {
   ContactProbe* probe = nullptr;
   engine::Button* gearButton = nullptr;
   engine::Image* gearLight = nullptr;
-  engine::Button* brakeButton = nullptr;
+  engine::HoldButton* brakeButton = nullptr;
   engine::OnScreenJoystick* joystick = nullptr;
   game::Autopilot* pilot = nullptr;
   int gearClicks = 0;

@@ -12,6 +12,9 @@ namespace app {
 inline constexpr int kExitOk = 0;
 /// A bad command line, a refused action or a save that cannot be used.
 inline constexpr int kExitUsage = 2;
+/// The game ran, but what it changed could not be saved (a full disk, a read-only save or
+/// folder, failing writes); it says "not saved" where it reports the change.
+inline constexpr int kExitNotSaved = 3;
 
 /// A subcommand once declared: its parser and what it does after a successful parse (returning
 /// the exit status).

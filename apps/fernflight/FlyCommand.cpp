@@ -52,7 +52,12 @@ struct FlyOptions {
   uint64_t seed = 1;
 };
 
-void report(const FlightResult& r, bool json) {
+// Whether everything the game has changed so far is in the save file.
+bool saved(const engine::SqlitePreferenceStore& store) {
+  return store.writable();
+}
+
+void report(const FlightResult& r, bool json, bool isSaved) {
   if (json) {
     nlohmann::ordered_json line = {{"mission", r.mission},
                                    {"title", r.title},
@@ -61,13 +66,14 @@ void report(const FlightResult& r, bool json) {
                                    {"bonus", r.bonus},
                                    {"time", r.time},
                                    {"cash_before", r.cashBefore},
-                                   {"cash_after", r.cashAfter}};
+                                   {"cash_after", r.cashAfter},
+                                   {"saved", isSaved}};
     std::cout << line.dump() << '\n';
     return;
   }
-  std::cout << fmt::format("{} {}: {}, reward {}, bonus {}, time {}, cash {}\n", r.number, r.title,
-                           r.completed ? "completed" : "failed", r.reward, r.bonus, r.time,
-                           r.cashAfter);
+  std::cout << fmt::format("{} {}: {}, reward {}, bonus {}, time {}, cash {}{}\n", r.number,
+                           r.title, r.completed ? "completed" : "failed", r.reward, r.bonus, r.time,
+                           r.cashAfter, isSaved ? "" : ", not saved");
 }
 
 int runFly(const FlyOptions& options) {
@@ -138,6 +144,12 @@ int runFly(const FlyOptions& options) {
                        .adsFill = options.ads == "fill",
                        .seed = options.seed});
   GamePlayer player(session.engine, options.realtime, session.menu, session.game);
+  bool everUnsaved = false;
+  auto reportFlight = [&](const FlightResult& result) {
+    bool isSaved = saved(*store);
+    everUnsaved = everUnsaved || !isSaved;
+    report(result, options.json, isSaved);
+  };
   auto stop = [&](const std::string& line) {
     std::cerr << "fernflight fly: " << line << '\n';
     return false;
@@ -146,8 +158,9 @@ int runFly(const FlyOptions& options) {
     if (!player.boot()) return stop("the splash never opened the menu");
     GamePlayer::Greeting paid = player.greet();
     if (!options.json && (paid.welcomeBonus > 0 || paid.dailyReward > 0))
-      std::cout << fmt::format("Main menu: welcome bonus {}, daily reward {}, cash {}\n",
-                               paid.welcomeBonus, paid.dailyReward, game::GameData::GetTotalCash());
+      std::cout << fmt::format("Main menu: welcome bonus {}, daily reward {}, cash {}{}\n",
+                               paid.welcomeBonus, paid.dailyReward, game::GameData::GetTotalCash(),
+                               saved(*store) ? "" : ", not saved");
     GamePlayer::Choice choice{.mission = first,
                               .aircraft = options.aircraft,
                               .buy = options.buy,
@@ -161,7 +174,7 @@ int runFly(const FlyOptions& options) {
         if (!tutorial)
           return stop(fmt::format("the tutorial flight did not end within {:.0f} s",
                                   GamePlayer::kMissionLimit));
-        report(*tutorial, options.json);
+        reportFlight(*tutorial);
         if (!tutorial->completed) return false;
         if (m == kTutorialMission) break;
         // Back at the mission list, on to the mission chosen.
@@ -176,7 +189,7 @@ int runFly(const FlyOptions& options) {
       if (result->completed && options.doubleReward) player.takeDoubleReward(*result);
       bool left = player.leaveForMenu(*result);
       result->cashAfter = game::GameData::GetTotalCash();
-      report(*result, options.json);
+      reportFlight(*result);
       if (!left)
         return stop(
             fmt::format("mission {}: the result panel could not be left: {}", m, player.error()));
@@ -192,6 +205,7 @@ int runFly(const FlyOptions& options) {
       return kExitUsage;
     }
   }
+  if (everUnsaved) return kExitNotSaved;
   return allCompleted ? kExitOk : kExitMissionFailed;
 }
 
@@ -221,6 +235,9 @@ Command declareFlyCommand(CLI::App& cli) {
   parser->add_flag("--double", options->doubleReward,
                    "Wait for the double-reward offer and take it");
   parser->add_flag("--json", options->json, "Print one JSON object per mission flown");
+  parser->footer(
+      "Exit status: 0 when every flight completed and was saved, 1 when a flight failed, 2 for "
+      "bad usage or bad data, 3 when progress could not be saved (the lines say \"not saved\")");
   options->save.addOption(*parser);
   parser->add_option("--events", options->events, "Write the analytics record as JSON lines")
       ->type_name("FILE");

@@ -272,6 +272,10 @@ struct SqlitePreferenceStore::Impl {
       return rc;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The game holds the save alone (see the lock), so the WAL index lives in this process's
+    // memory from the first access on: no -shm file is made or mapped, and none can fault.
+    std::string ignored;
+    query(db, "PRAGMA locking_mode = EXCLUSIVE", ignored);
     // Until the file has proved to be a store, closing must not fold a -wal into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return rc;

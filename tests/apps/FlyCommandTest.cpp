@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,6 +40,78 @@ class FlyCommand : public SaveFixture {
     return data.string();
   }
 };
+
+TEST_F(FlyCommand, NeverReportsProgressAsSavedWhenTheSaveCannotBeWritten) {
+  namespace fs = std::filesystem;
+  // A run as root writes through file modes; a copy of the game without those powers does not.
+  std::vector<std::string> withoutOverrides;
+  if (getuid() == 0) {
+    if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+    withoutOverrides = {"--inh-caps=-all", "--bounding-set=-all", FERNFLIGHT_BINARY};
+  }
+  const fs::path dir = fs::path(save).parent_path();
+  struct Case {
+    const char* name;
+    std::function<void()> fault, mend;
+  };
+  std::vector<Case> cases = {
+      {"a full disk", [] {}, [] {}},
+      {"a read-only save", [&] { fs::permissions(save, fs::perms::owner_read); },
+       [&] { fs::permissions(save, fs::perms::owner_read | fs::perms::owner_write); }},
+      {"a read-only folder",
+       [&] { fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec); },
+       [&] { fs::permissions(dir, fs::perms::owner_all); }},
+      {"a -wal that cannot be written", [&] { fs::create_directory(save + "-wal"); },
+       [&] { fs::remove(save + "-wal"); }},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto first = fernflight({"fly", "--mission", "0", "--json", "--prefs", save});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(lines(first.out).at(0)["saved"], true);
+    ASSERT_FALSE(fs::exists(save + "-wal")) << "the game folds its -wal in as it closes";
+    const std::string before = rows();
+
+    c.fault();
+    // No file may grow past one page, not even the -wal: what a full disk looks like to the
+    // game (its report, far smaller, still reaches the capture files).
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    if (std::string_view(c.name) == "a full disk") {
+      rlimit full = unlimited;
+      full.rlim_cur = 4096;
+      setrlimit(RLIMIT_FSIZE, &full);
+    }
+    std::vector<std::string> args = withoutOverrides;
+    for (const char* a : {"fly", "--mission", "1", "--json", "--developer", "--prefs"})
+      args.emplace_back(a);
+    args.push_back(save);
+    auto run = withoutOverrides.empty()
+                   ? fernflight(std::vector<std::string>(args.begin(), args.end()))
+                   : testing_support::runProgram("/usr/bin/setpriv", args);
+    auto text =
+        withoutOverrides.empty()
+            ? fernflight({"fly", "--mission", "1", "--developer", "--prefs", save})
+            : testing_support::runProgram(
+                  "/usr/bin/setpriv", {"--inh-caps=-all", "--bounding-set=-all", FERNFLIGHT_BINARY,
+                                       "fly", "--mission", "1", "--developer", "--prefs", save});
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    c.mend();
+
+    EXPECT_EQ(run.status, 3) << run.out << run.err;
+    std::vector<json> report = lines(run.out);
+    ASSERT_EQ(report.size(), 1u) << run.out;
+    EXPECT_EQ(report[0]["outcome"], "completed");
+    EXPECT_EQ(report[0]["saved"], false);
+    EXPECT_NE(run.err.find(save), std::string::npos) << "the error names the save: " << run.err;
+    EXPECT_EQ(text.status, 3) << text.out << text.err;
+    EXPECT_NE(text.out.find("completed"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(", not saved\n"), std::string::npos) << text.out;
+    EXPECT_EQ(rows(), before) << "nothing of the failed runs reached the save";
+  }
+}
 
 TEST_F(FlyCommand, TheFirstMissionIsFlownFromTheMenuToItsRewardOnAFreshSave) {
   std::string events = (folder.path() / "events.jsonl").string();

@@ -190,7 +190,13 @@ TEST_F(SqlitePreferenceStoreTest, StartsEmptyWithTheSaveTableInANewFolder) {
   EXPECT_TRUE(store->writable());
   EXPECT_EQ(store->path(), nested);
   EXPECT_TRUE(t_.logSink->lines().empty());
+  // The WAL index is kept in memory: no -shm file is mapped that a full disk could fault.
+  store->setInt("TotalCash", 1);
+  EXPECT_FALSE(fs::exists(fs::path(nested) += "-shm"));
+  // The game holds the file alone while it runs.
+  EXPECT_NE(sqlRows(nested, "SELECT count(*) FROM prefs"), std::vector<std::string>{"1"});
 
+  store.reset();
   EXPECT_EQ(sqlRows(nested, "SELECT sql FROM sqlite_schema WHERE type = 'table'"),
             std::vector<std::string>{kSchema});
   EXPECT_EQ(sqlRows(nested, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});

@@ -17,6 +17,7 @@
 
 #ifdef FERNFLIGHT_HAS_WINDOW
 #include "apps/fernflight/window/WindowPlay.h"
+#include "host/InputBindings.h"
 #include "host/WindowHost.h"
 #endif
 
@@ -142,9 +143,15 @@ Command declarePlayCommand(CLI::App& cli) {
       ->add_flag("--or-fly", options.orFly,
                  "Without a display, fly the first mission headless instead")
       ->group("");
-  parser->footer(
-      "Keys: F11 full screen, F1 developer overlay, F3 trigger volumes. Needs a display "
-      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one.");
+  std::string footer;
+#ifdef FERNFLIGHT_HAS_WINDOW
+  footer = "Playing (keys, game controller, what they press):\n" + host::InputBindings::listing() +
+           "\n\n";
+#endif
+  footer +=
+      "Window keys: F11 full screen, F1 developer overlay, F3 trigger volumes. Needs a display "
+      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one.";
+  parser->footer(footer);
   return {parser, [arguments] { return runPlay(*arguments); }};
 }
 

@@ -357,6 +357,11 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   auto& pauseRetry = button(pausePanel, "RetryButton", {0.65f, 0.3f}, "RETRY");
   pauseRetry.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(3); });
   auto& pauseSettings = button(pausePanel, "SettingsButton", {0.5f, 0.12f}, "SETTINGS");
+  // A window host writes its keys and pad buttons here; a phone has none to list.
+  SceneObject& keys = pinned(pausePanel, "KeysText", kRight, {-kMargin, 0}, {440, 760});
+  auto& keysText = keys.addComponent<engine::Text>();
+  keysText.setFontSize(style::kSmallSize);
+  keysText.setColor(style::kText);
   out.pauseButton->onClick.addListener(m, &game::GameManager::PauseGame);
 
   m.CommonUsageGUI = panel(canvas, "CommonUsageGUI");

@@ -13,6 +13,7 @@
 #include "apps/fernflight/window/WindowFrames.h"
 #include "content/splash/SplashSceneBuilder.h"
 #include "game/missions/GameManager.h"
+#include "host/InputBindings.h"
 #include "host/WindowHost.h"
 
 namespace app {
@@ -71,6 +72,8 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
     return kExitWindowFailed;
   }
 
+  // A person's mouse, fingers, keys and pads press the game's own controls.
+  host::InputBindings bindings(*window);
   WindowFrames frames(*window, options.frames, !options.screenshot.empty());
   try {
     if (options.autopilot || options.mission) {

@@ -63,7 +63,7 @@ void buttonOf(SpriteCanvas& c, Rgba color) {
 // A round icon button: a disc with a rim, its symbol drawn by the caller.
 void disc(SpriteCanvas& c, Rgba color) {
   ImVec2 m = c.center();
-  float r = c.side() * 0.48f;
+  float r = c.side() * 0.46f;
   c.circle({m.x, m.y + r * 0.06f}, r, color.shade(-0.5f));
   c.circleGradient(m, r * 0.96f, color.shade(0.2f), color.shade(-0.15f));
   c.ring(m, r, std::max(1.f, r * 0.06f), kInk.alpha(150));
@@ -133,7 +133,7 @@ void paintButtonGrey(SpriteCanvas& c, int, State) {
 
 // Near white, to take the tint's colour: a soft top light, a thin light rim.
 void paintPanel(SpriteCanvas& c, int, State) {
-  float r = std::min(c.side() * 0.06f, 28.f);
+  float r = std::min(c.side() * 0.05f, 14.f);
   c.roundRectGradient({0, 0}, {c.width(), c.height()}, r, {255, 255, 255}, {206, 212, 222});
   c.roundRectOutline({0, 0}, {c.width(), c.height()}, r, std::max(1.5f, c.side() * 0.006f),
                      kWhite.alpha(150));
@@ -151,23 +151,25 @@ void paintDropdown(SpriteCanvas& c, int, State) {
   c.roundRectGradient({0, 0}, {c.width(), c.height()}, r, {250, 252, 255}, {214, 222, 234});
   c.roundRectOutline({0, 0}, {c.width(), c.height()}, r, std::max(1.f, c.side() * 0.04f),
                      kInk.alpha(120));
-  float h = c.height(), x = c.width() - h * 0.55f, y = h * 0.5f, k = h * 0.16f;
+  float h = c.side(), x = c.width() - h * 0.55f, y = c.height() * 0.5f, k = h * 0.16f;
   c.polygon({{x - k, y - k * 0.6f}, {x + k, y - k * 0.6f}, {x, y + k * 0.8f}}, kInk);
 }
 
 // The track takes the image's colour, full while on and dimmed while off; the knob sits at
 // the end of the state.
 void toggleOf(SpriteCanvas& c, bool on) {
-  float w = c.width(), h = c.height(), r = h / 2;
+  float w = c.width(), h = c.height(), r = std::min(w, h) / 2;
   Rgba track = on ? kNeutral : Rgba{110, 114, 122};
   c.roundRect({0, h * 0.04f}, {w, h}, r, track.shade(-0.45f));
   c.roundRectGradient({0, 0}, {w, h * 0.96f}, r, track.shade(-0.15f), track);
   float knob = r * 0.8f;
   float x = on ? w - r : r;
-  c.circle({x, h * 0.52f}, knob, Rgba{0, 0, 0, 60});
-  // The knob stays white whatever the tint: drawn twice as bright, it reads over any track.
-  c.circleGradient({x, h * 0.48f}, knob, kWhite, {214, 220, 228});
-  if (on) c.circle({w * 0.3f, h * 0.5f}, h * 0.12f, kWhite.alpha(200));
+  c.circle({x, h * 0.5f + knob * 0.08f}, knob, Rgba{0, 0, 0, 60});
+  // The knob and the "on" mark stay white on any tint.
+  c.tintColours(false);
+  c.circleGradient({x, h * 0.5f - knob * 0.04f}, knob, kWhite, {214, 220, 228});
+  if (on) c.circle({w * 0.3f, h * 0.5f}, r * 0.24f, kWhite.alpha(220));
+  c.tintColours(true);
 }
 
 void paintToggle(SpriteCanvas& c, int, State s) {
@@ -182,7 +184,7 @@ void paintToggleOff(SpriteCanvas& c, int, State) {
 
 void paintCoin(SpriteCanvas& c, int, State) {
   ImVec2 m = c.center();
-  float r = c.side() * 0.48f;
+  float r = c.side() * 0.46f;
   c.circle({m.x, m.y + r * 0.08f}, r, Rgba{170, 110, 10});
   c.circleGradient(m, r, Rgba{255, 226, 110}, Rgba{236, 160, 20});
   c.ring(m, r * 0.78f, std::max(1.f, r * 0.08f), Rgba{196, 124, 10});
@@ -244,11 +246,11 @@ void paintGlowHigh(SpriteCanvas& c, int, State) {
 // its strut.
 void paintGear(SpriteCanvas& c, int, State) {
   disc(c, kNeutral);
-  Rgba metal{40, 46, 58};
-  c.roundRect(sq(c, -0.07f, -0.62f), sq(c, 0.07f, 0.05f), c.side() * 0.03f, metal);
-  c.roundRect(sq(c, -0.32f, -0.62f), sq(c, 0.32f, -0.5f), c.side() * 0.03f, metal);
-  c.circle(sq(c, 0, 0.28f), c.side() * 0.21f, Rgba{20, 22, 28});
-  c.circle(sq(c, 0, 0.28f), c.side() * 0.08f, Rgba{200, 206, 216});
+  // Faint, so that a caption over the button still reads.
+  Rgba metal{60, 66, 80, 110};
+  c.roundRect(sq(c, -0.06f, -0.62f), sq(c, 0.06f, 0.1f), c.side() * 0.03f, metal);
+  c.roundRect(sq(c, -0.3f, -0.62f), sq(c, 0.3f, -0.52f), c.side() * 0.03f, metal);
+  c.ring(sq(c, 0, 0.36f), c.side() * 0.2f, c.side() * 0.07f, metal);
 }
 
 // A lamp ring around the gear button: lit green while the gear is down.
@@ -292,6 +294,7 @@ void paintIceberg(SpriteCanvas& c, int, State) {
 }
 
 void paintLoading(SpriteCanvas& c, int, State) {
+  c.clipToPicture();
   float w = c.width(), h = c.height();
   c.rectGradient({0, 0}, {w, h * 0.62f}, Rgba{22, 48, 96}, Rgba{96, 160, 214});
   c.rectGradient({0, h * 0.62f}, {w, h}, Rgba{52, 110, 60}, Rgba{26, 62, 36});
@@ -372,12 +375,7 @@ void paintRetry(SpriteCanvas& c, int, State) {
   ImVec2 m = c.center();
   float r = c.side() * 0.28f;
   // Three quarters of a circle with an arrowhead at its end.
-  for (int i = 0; i < 12; ++i) {
-    float a0 = -kPi / 2 + static_cast<float>(i) * (1.5f * kPi / 12);
-    float a1 = a0 + 1.5f * kPi / 12;
-    c.line({m.x + std::cos(a0) * r, m.y + std::sin(a0) * r},
-           {m.x + std::cos(a1) * r, m.y + std::sin(a1) * r}, t, kWhite);
-  }
+  c.arc(m, r, -kPi / 2, kPi, t, kWhite);
   ImVec2 tip{m.x - r, m.y};
   c.polygon({{tip.x - t * 1.4f, tip.y + t * 0.3f},
              {tip.x + t * 1.4f, tip.y + t * 0.3f},
@@ -419,11 +417,7 @@ void paintLock(SpriteCanvas& c, int, State) {
   float r = c.side() * 0.26f;
   c.line({m.x - r, m.y + r * 0.6f}, {m.x - r, m.y}, t, shackle);
   c.line({m.x + r, m.y + r * 0.6f}, {m.x + r, m.y}, t, shackle);
-  for (int i = 0; i < 10; ++i) {
-    float a0 = kPi + static_cast<float>(i) * kPi / 10, a1 = a0 + kPi / 10;
-    c.line({m.x + std::cos(a0) * r, m.y + std::sin(a0) * r},
-           {m.x + std::cos(a1) * r, m.y + std::sin(a1) * r}, t, shackle);
-  }
+  c.arc(m, r, kPi, 2 * kPi, t, shackle);
   c.roundRect(sq(c, -0.6f, 0.02f), sq(c, 0.6f, 0.9f), c.side() * 0.08f, metal.shade(-0.35f));
   c.roundRectGradient(sq(c, -0.6f, 0), sq(c, 0.6f, 0.84f), c.side() * 0.08f, metal.shade(0.2f),
                       metal);
@@ -466,7 +460,7 @@ void paintRadar(SpriteCanvas& c, int, State) {
 
 void paintRadarNeedle(SpriteCanvas& c, int, State) {
   // Drawn up its length from the bottom, where its pivot usually sits.
-  c.polygon({at(c, 0.5f, 0), at(c, 1, 1), at(c, 0, 1)}, Rgba{120, 255, 160, 230});
+  c.polygon({at(c, 0.35f, 0), at(c, 0.65f, 0), at(c, 1, 1), at(c, 0, 1)}, Rgba{120, 255, 160, 230});
 }
 
 void paintJoystickBase(SpriteCanvas& c, int, State) {
@@ -611,6 +605,7 @@ void paintAircraft(SpriteCanvas& c, int number, State) {
 }
 
 void paintPromo(SpriteCanvas& c, int number, State) {
+  c.clipToPicture();
   Rgba color = hueColor(static_cast<float>(number % 97) / 97.f, 0.55f, 0.9f);
   float r = c.side() * 0.12f;
   c.roundRectGradient({0, 0}, {c.width(), c.height()}, r, color.shade(0.3f), color.shade(-0.3f));
@@ -695,6 +690,7 @@ void waves(SpriteCanvas& c, float horizon) {
 }
 
 void paintMission(SpriteCanvas& c, int number, State) {
+  c.clipToPicture();
   float w = c.width(), h = c.height(), s = c.side();
   int m = std::clamp(number - 1, 0, 16);
   switch (m) {
@@ -989,6 +985,7 @@ bool SpriteArt::paint(std::string_view name, SpriteCanvas& canvas, SpriteState s
   Paint paint = find(name, number);
   if (!paint) return false;
   if (canvas.drawable()) paint(canvas, number, state);
+  canvas.end();
   return true;
 }
 

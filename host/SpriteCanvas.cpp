@@ -50,7 +50,23 @@ void SpriteCanvas::begin(const std::array<engine::Vector2, 4>& corners, engine::
   fill_ = std::clamp(fill, 0.f, 1.f);
 }
 
+void SpriteCanvas::clipToPicture() {
+  if (clipped_) return;
+  ImVec2 a = toScreen({0, 0}), b = toScreen({width_, 0});
+  ImVec2 c = toScreen({width_, height_}), d = toScreen({0, height_});
+  list_.PushClipRect({std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y})},
+                     {std::max({a.x, b.x, c.x, d.x}), std::max({a.y, b.y, c.y, d.y})}, true);
+  clipped_ = true;
+}
+
+void SpriteCanvas::end() {
+  if (clipped_) list_.PopClipRect();
+  clipped_ = false;
+  tintColours_ = true;
+}
+
 ImU32 SpriteCanvas::tinted(Rgba c) const {
+  if (!tintColours_) return IM_COL32(c.r, c.g, c.b, channel(c.a * tint_.a));
   return IM_COL32(channel(c.r * tint_.r), channel(c.g * tint_.g), channel(c.b * tint_.b),
                   channel(c.a * tint_.a));
 }
@@ -213,6 +229,17 @@ void SpriteCanvas::polygonGradient(const ImVec2* points, int count, Rgba top, Rg
 
 void SpriteCanvas::line(ImVec2 a, ImVec2 b, float thickness, Rgba color) {
   path_.assign({a, b});
+  strokePath(thickness, color, false);
+}
+
+void SpriteCanvas::arc(ImVec2 center, float radius, float fromAngle, float toAngle, float thickness,
+                       Rgba color) {
+  path_.clear();
+  int n = segmentsFor(radius, std::abs(toAngle - fromAngle));
+  for (int i = 0; i <= n; ++i) {
+    float a = fromAngle + (toAngle - fromAngle) * static_cast<float>(i) / static_cast<float>(n);
+    path_.push_back({center.x + std::cos(a) * radius, center.y + std::sin(a) * radius});
+  }
   strokePath(thickness, color, false);
 }
 

@@ -35,6 +35,14 @@ class SpriteCanvas {
   /// Starts a picture on `corners` (its top-left, top-right, bottom-right and bottom-left on
   /// screen), tinted `tint`, drawn from the left up to `fill` (0 to 1) of its width.
   void begin(const std::array<engine::Vector2, 4>& corners, engine::Color tint, float fill);
+  /// Whether colours take the tint's colour (the default) or only its alpha, for the parts of
+  /// a picture that keep their own colour on any tint (a toggle's white knob).
+  void tintColours(bool on) { tintColours_ = on; }
+  /// Ends the picture: undoes `clipToPicture` and `tintColours(false)`.
+  void end();
+  /// Keeps what follows inside the picture's upright bounds (exactly inside an upright
+  /// picture): for scenes drawn to the edge.
+  void clipToPicture();
   float width() const { return width_; }
   float height() const { return height_; }
   /// The smaller of width and height: the natural unit of a picture that keeps its shape.
@@ -60,6 +68,9 @@ class SpriteCanvas {
   void polygonGradient(const ImVec2* points, int count, Rgba top, Rgba bottom, float fromY,
                        float toY);
   void line(ImVec2 a, ImVec2 b, float thickness, Rgba color);
+  /// An open arc between two angles (radians, clockwise from the right, as y points down).
+  void arc(ImVec2 center, float radius, float fromAngle, float toAngle, float thickness,
+           Rgba color);
   /// An open polyline.
   void polyline(std::initializer_list<ImVec2> points, float thickness, Rgba color);
   /// A filled slice of a circle between two angles (radians, clockwise from the right, as y
@@ -81,6 +92,8 @@ class SpriteCanvas {
   float width_ = 0, height_ = 0;
   engine::Color tint_{};
   float fill_ = 1;
+  bool clipped_ = false;
+  bool tintColours_ = true;
   std::vector<ImVec2> path_, cut_, screen_;
 };
 

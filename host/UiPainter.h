@@ -1,12 +1,27 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/ui/UiDrawList.h"
+#include "host/UiCommandPainter.h"
+
+struct ImGuiContext;
+
 namespace engine {
 class Engine;
 }
 
 namespace host {
 
-/// Paints the game's UI over the world.
+class UiFonts;
+
+/// Paints the game's UI over the world, and the developer overlay over both, with Dear ImGui
+/// as rasteriser and font atlas (its OpenGL 3 backend). Each frame it collects the engine's UI
+/// draw list for the framebuffer's size, measuring text in the real font, paints it through
+/// `UiCommandPainter` and renders it; the overlay is Dear ImGui's own widgets. The painter owns
+/// its Dear ImGui context; nothing else in the game uses one.
 class UiPainter {
  public:
   UiPainter();  // needs a current GL context
@@ -16,8 +31,31 @@ class UiPainter {
 
   /// Paints every shown canvas of `engine` into the bound framebuffer of `widthPx` × `heightPx`.
   void draw(engine::Engine& engine, int widthPx, int heightPx);
-  /// The developer overlay (frame time and the like), when `visible`.
+  /// The developer overlay (frame time, scene, objects, UI figures), when `visible`; after
+  /// `draw` in the same frame.
   void drawOverlay(engine::Engine& engine, double frameMs, bool visible);
+  /// The pointer as the host's own events last left it, in framebuffer pixels: the overlay's
+  /// only input (Dear ImGui's SDL backend is not used).
+  void setPointer(float xPx, float yPx, bool down);
+
+  /// The list painted last, for tests and tools.
+  const engine::UiDrawList& drawList() const { return list_; }
+  const UiFonts& fonts() const { return *fonts_; }
+  /// Sprite names met without art.
+  const std::vector<std::string>& missingArt() const { return painter_->missingArt(); }
+
+ private:
+  class Textures;
+
+  ImGuiContext* context_ = nullptr;
+  std::unique_ptr<UiFonts> fonts_;
+  std::unique_ptr<UiCommandPainter> painter_;
+  std::unique_ptr<Textures> textures_;
+  engine::UiDrawList list_;
+  int widthPx_ = 0, heightPx_ = 0;
+  float pointerX_ = -1, pointerY_ = -1;
+  bool pointerDown_ = false;
+  uint64_t frames_ = 0;
 };
 
 }  // namespace host

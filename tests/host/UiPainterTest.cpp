@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "content/SettingsScreen.h"
+#include "content/game/GameScene.h"
+#include "content/menu/MenuScene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawList.h"
+#include "game/missions/DisplayMissionSummary.h"
+#include "host/OffscreenGame.h"
+#include "host/UiPainter.h"
+
+namespace {
+
+using engine::Rect;
+
+bool isTextColour(engine::Color pixel, engine::Color text) {
+  return std::abs(pixel.r - text.r) < 0.12f && std::abs(pixel.g - text.g) < 0.12f &&
+         std::abs(pixel.b - text.b) < 0.12f;
+}
+
+int textPixels(const host::Pixels& picture, Rect box, engine::Color text) {
+  int n = 0;
+  for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max().y); ++y)
+    for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max().x); ++x)
+      if (isTextColour(picture.at(x, y), text)) ++n;
+  return n;
+}
+
+Rect grown(Rect r, float by) {
+  return {{r.min.x - by, r.min.y - by}, {r.size.x + 2 * by, r.size.y + 2 * by}};
+}
+
+// The first mission's take-off roll: the speed readout is written in its box on the HUD's
+// plate, in the HUD's text colour, and nothing of it spills out around the box.
+TEST(UiPainter, TheSpeedReadoutIsDrawnInsideItsBox) {
+  for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    host_test::OffscreenGame g(width, height);
+    g.startMission(0, 0, true);
+    const host::Pixels& picture = g.run(90);
+    const engine::Text& speed = *g.game().hud.speed;
+    ASSERT_FALSE(speed.text().empty());
+    const engine::UiDrawCommand* command = g.window().uiPainter().drawList().find(speed);
+    ASSERT_NE(command, nullptr) << "the speed readout is drawn";
+    Rect box = command->bounds;
+    EXPECT_LE(command->textSize.x, box.width()) << speed.text() << " fits its box";
+    int inside = textPixels(picture, box, speed.color());
+    EXPECT_GT(inside, 40) << speed.text() << " shows in " << box.min.x << "," << box.min.y;
+    // A band around the box, inside the plate, where nothing of the readout may show.
+    Rect band = grown(box, 10);
+    int around = textPixels(picture, band, speed.color()) - inside;
+    EXPECT_EQ(around, 0);
+    EXPECT_TRUE(g.window().uiPainter().missingArt().empty())
+        << "no art for " << g.window().uiPainter().missingArt().front();
+  }
+}
+
+// With FERNFLIGHT_UI_PICTURES set to a folder, writes the screens a player sees there, for a
+// person to look at; otherwise does nothing.
+TEST(UiPainter, WritesTheScreensForAPersonToLookAtWhenAsked) {
+  const char* folder = std::getenv("FERNFLIGHT_UI_PICTURES");
+  if (!folder) GTEST_SKIP() << "set FERNFLIGHT_UI_PICTURES to a folder to get the pictures";
+  for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+    host_test::OffscreenGame g(width, height);
+    std::string size = std::to_string(width) + "x" + std::to_string(height);
+    auto shoot = [&](const std::string& name, int frames) {
+      std::string error;
+      EXPECT_TRUE(
+          g.run(frames).writePng(std::string(folder) + "/" + name + "-" + size + ".png", error))
+          << error;
+    };
+    g.startMenu();
+    g.run(5);
+    g.menu().welcomePopup->setActive(false);
+    shoot("menu", 30);
+    g.menu().levelsPanel->setActive(true);
+    g.menu().mainMenu->setActive(false);
+    shoot("missions", 10);
+    g.menu().summaryPanel->setActive(true);
+    game::DisplayMissionSummary::Agent->UpdateMissionSummary(3);
+    shoot("summary", 10);
+    g.menu().summaryPanel->setActive(false);
+    g.menu().levelsPanel->setActive(false);
+    g.menu().garagePanel->setActive(true);
+    shoot("garage", 10);
+    g.menu().garagePanel->setActive(false);
+    g.menu().settings.panel->setActive(true);
+    shoot("settings", 10);
+    g.menu().settings.panel->setActive(false);
+    g.menu().ratePopup->setActive(true);
+    shoot("rate", 10);
+
+    g.startMission(0, 0, true);
+    shoot("flight", 120);
+    g.game().hud.pausePanel->setActive(true);
+    shoot("pause", 5);
+  }
+}
+
+}  // namespace

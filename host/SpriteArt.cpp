@@ -502,6 +502,15 @@ void paintThrottleHandle(SpriteCanvas& c, int, State) {
   c.line(at(c, 0.2f, 0.45f), at(c, 0.8f, 0.45f), std::max(1.f, c.height() * 0.08f), kInk);
 }
 
+// The tilt scheme's horizon: a long bar that turns with the device, a notch at its middle.
+void paintTiltHorizon(SpriteCanvas& c, int, State) {
+  float w = c.width(), h = c.height(), r = std::min(w, h) / 2;
+  c.roundRect({0, 0}, {w, h}, r, Rgba{10, 18, 32, 150});
+  c.roundRect({r * 0.4f, h * 0.5f - r * 0.5f}, {w - r * 0.4f, h * 0.5f + r * 0.5f}, r * 0.5f,
+              kWhite.alpha(230));
+  c.roundRect({w * 0.5f - r * 0.9f, h * 0.5f - r}, {w * 0.5f + r * 0.9f, h * 0.5f + r}, r, kOrange);
+}
+
 void paintDot(SpriteCanvas& c, int, State) {
   c.circle(c.center(), c.side() * 0.45f, kWhite.alpha(110));
 }
@@ -910,6 +919,7 @@ constexpr Named kNamed[] = {
     {"JoystickKnob", paintJoystickKnob},
     {"ThrottleTrack", paintThrottleTrack},
     {"ThrottleHandle", paintThrottleHandle},
+    {"TiltHorizon", paintTiltHorizon},
     {"Dot", paintDot},
     {"DotOn", paintDotOn},
     {"Check", paintCheck},

@@ -4,6 +4,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
+#include "game/flight/GUIManager.h"
 #include "game/missions/MissionPath.h"
 #include "host/OffscreenGame.h"
 #include "host/WorldRenderer.h"
@@ -40,6 +41,9 @@ std::vector<const RenderItem*> itemsBelow(OffscreenGame& game, const engine::Sce
 TEST(WorldRenderer, DrawsTheFlightFromItsCameraWithTheSkyAboveTheAircraftAndTheNextRing) {
   OffscreenGame game;
   game.startMission(0);
+  // The first mission opens on its controls lesson, which the UI draws over the aircraft.
+  game.run(1);
+  game.game().hud.hud->TutorialPanel->setActive(false);
   const host::Pixels& picture = game.run(kSettleFrames);
   ASSERT_EQ(picture.width(), 1280);
   ASSERT_EQ(picture.height(), 720);

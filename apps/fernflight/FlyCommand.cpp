@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "apps/fernflight/GamePlayer.h"
 #include "apps/fernflight/GameSession.h"
 #include "apps/fernflight/HeadlessHost.h"
+#include "apps/fernflight/NumberOption.h"
 #include "apps/fernflight/SaveFile.h"
 #include "content/AircraftData.h"
 #include "content/LevelData.h"
@@ -120,7 +122,8 @@ int runFly(const FlyOptions& options) {
     }
   }
 
-  if (!options.events.empty() && !std::ofstream(options.events, std::ios::app)) {
+  // Started afresh now, so that a run that is stopped half-way leaves no lines of an earlier one.
+  if (!options.events.empty() && !std::ofstream(options.events, std::ios::trunc)) {
     std::cerr << fmt::format("fernflight fly: --events {}: cannot be written ({})\n",
                              options.events, std::strerror(errno));
     return kExitUsage;
@@ -224,11 +227,13 @@ Command declareFlyCommand(CLI::App& cli) {
       ->add_option("--aircraft", options->aircraft,
                    "Aircraft to fly, by index in data/aircraft.json; by default the garage's "
                    "pick (the best owned). A locked one is tried for a video")
-      ->type_name("A");
+      ->type_name("A")
+      ->check(wholeNumber(0, std::numeric_limits<int>::max()));
   parser
       ->add_option("--buy", options->buy,
                    "Buy aircraft A in the garage first, when the cash covers it")
-      ->type_name("A");
+      ->type_name("A")
+      ->check(wholeNumber(0, std::numeric_limits<int>::max()));
   parser->add_flag("--developer", options->developer,
                    "Show the developer controls, and unlock a locked mission with them");
   parser->add_flag("--realtime", options->realtime, "Pace the frames to the wall clock");
@@ -246,6 +251,7 @@ Command declareFlyCommand(CLI::App& cli) {
       ->default_val("fill");
   parser->add_option("--seed", options->seed, "Seed for the engine and the ad network")
       ->type_name("S")
+      ->check(wholeNumber(0, std::numeric_limits<uint64_t>::max()))
       ->default_val(1);
   return {parser, [options] { return runFly(*options); }};
 }

@@ -8,10 +8,12 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "apps/fernflight/NumberOption.h"
 #include "content/AircraftData.h"
 #include "content/lab/CircuitFlight.h"
 #include "content/lab/FlightRange.h"
@@ -169,6 +171,7 @@ Command declareLabCommand(CLI::App& cli) {
       cli.add_subcommand("lab", "Fly a circuit of the flight range under the autopilot (headless)");
   parser->add_option("--aircraft", options->aircraft, "Aircraft index in data/aircraft.json")
       ->type_name("N")
+      ->check(wholeNumber(0, std::numeric_limits<int>::max()))
       ->default_val(0);
   parser
       ->add_option("--csv", options->csv,

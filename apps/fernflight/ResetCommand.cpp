@@ -3,8 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "apps/fernflight/SaveFile.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -15,6 +17,18 @@ struct ResetOptions {
   SaveFile save;
   bool yes = false;
 };
+
+// What the store's error line gives as the reason, " (attempt to write a readonly database)",
+// or nothing when it gives none.
+std::string cause(const engine::MemorySink& lines) {
+  for (const std::string& line : lines.texts(engine::LogLevel::Error)) {
+    auto open = line.find(" (");
+    auto close = line.find(')', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && close != std::string::npos)
+      return line.substr(open, close - open + 1);
+  }
+  return {};
+}
 
 int runReset(const ResetOptions& options) {
   std::string file = options.save.path().string();
@@ -32,18 +46,33 @@ int runReset(const ResetOptions& options) {
     std::cout << "No saved progress in \"" << file << "\"; nothing to reset.\n";
     return kExitOk;
   }
+  // The store reports a save it cannot write in the log, as the game would see it; reset says
+  // what that means here, in its own one line.
+  auto heard = std::make_shared<engine::MemorySink>();
+  auto refused = [&] {
+    std::cerr << "fernflight reset: could not write \"" << file << "\"" << cause(*heard)
+              << "; its progress is kept\n";
+    return kExitUsage;
+  };
   std::string error;
+  engine::log().setSinks({heard});
   std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error, false);
+  engine::log().setSinks({std::make_shared<engine::StderrSink>()});
   if (!store) {
     std::cerr << "fernflight reset: " << error << '\n';
     return kExitUsage;
   }
+  if (!store->writable()) return refused();
+  for (const std::string& line : heard->texts(engine::LogLevel::Error))
+    engine::log().error(line);
+  heard->clear();
   return runWithStore(store, [&] {
+    engine::log().setSinks({heard});
     engine::preferences().deleteAll();
-    if (!store->writable()) {
-      std::cerr << "fernflight reset: could not write \"" << file << "\"; its progress is kept\n";
-      return kExitUsage;
-    }
+    engine::log().setSinks({std::make_shared<engine::StderrSink>()});
+    if (!store->writable()) return refused();
+    for (const std::string& line : heard->texts(engine::LogLevel::Error))
+      engine::log().error(line);
     std::cout << "Deleted all saved progress in \"" << file << "\".\n";
     return kExitOk;
   });

@@ -321,7 +321,13 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
       {{"--mission", "17"}, "", "--mission 17: expected a mission index 0 to 15"},
       {{"--mission", "x"}, "", "--mission x: expected a mission index"},
       {{"--aircraft", "99"}, "", "--aircraft 99: aircraft.json has aircraft 0 to"},
-      {{"--buy", "-1"}, "", "--buy -1: aircraft.json has aircraft 0 to"},
+      {{"--buy", "7x"}, "", "--buy: \"7x\" is not a whole number from 0 to 2147483647"},
+      {{"--buy", "-1"}, "", "--buy: \"-1\" is not a whole number from 0 to"},
+      {{"--buy", ""}, "", "--buy: \"\" is not a whole number"},
+      {{"--aircraft", ""}, "", "--aircraft: \"\" is not a whole number"},
+      {{"--seed", "-1"}, "", "--seed: \"-1\" is not a whole number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616"}, "", "--seed: \"18446744073709551616\" is not a whole"},
+      {{"--seed", ""}, "", "--seed: \"\" is not a whole number"},
       {{},
        R"({"levels": [{"mission": 0, "start": {"runway": "Main", "distance": 30},
                "checkpoints": [{"tag": "Chekpoint", "position": [0, 50, 900],
@@ -361,6 +367,17 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
   ASSERT_EQ(missing.errLines().size(), 1u) << missing.err;
   EXPECT_NE(missing.err.find("levels.json"), std::string::npos) << missing.err;
   EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST_F(FlyCommand, TheEventsFileStartsAfreshWithTheRun) {
+  // A run stopped before its end (here by a save that is a folder, found after the events
+  // file is opened) leaves no line of an earlier run behind.
+  std::filesystem::path events = folder.path() / "events.jsonl";
+  std::ofstream(events) << "{\"event\": \"from an earlier run\"}\n";
+  auto run = fernflight({"fly", "--prefs", folder.path().string(), "--events", events.string()});
+  EXPECT_EQ(run.status, 2) << run.err;
+  ASSERT_TRUE(std::filesystem::exists(events));
+  EXPECT_EQ(std::filesystem::file_size(events), 0u);
 }
 
 TEST_F(FlyCommand, EveryFaultOfADataFileIsOneLineNamingFileAndFieldAndExitsTwo) {

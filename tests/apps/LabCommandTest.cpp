@@ -104,7 +104,8 @@ TEST_F(LabCommand, BadUsageOrBadDataExitsTwoWithOneLineNamingIt) {
   const std::string gameFile = std::string(FERNFLIGHT_DATA_DIR) + "/aircraft.json";
   const Case cases[] = {
       {{"lab", "--aircraft", "11"}, {}, {"--aircraft 11", gameFile, "aircraft 0 to 10"}},
-      {{"lab", "--aircraft", "-3"}, {}, {"--aircraft -3", gameFile}},
+      {{"lab", "--aircraft", "-3"}, {}, {"--aircraft", "\"-3\" is not a whole number from 0"}},
+      {{"lab", "--aircraft", ""}, {}, {"--aircraft", "\"\" is not a whole number"}},
       {{"lab", "--aircraft", "first"}, {}, {"--aircraft"}},
       {{"lab", "--speed", "2"}, {}, {"--speed"}},
       {{"lab", "--csv", (folder.path() / "no" / "such.csv").string()}, {}, {"--csv", "such.csv"}},

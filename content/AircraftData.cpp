@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -96,6 +99,49 @@ WheelData readWheel(JsonReader wheel, std::set<std::string>& names) {
   return data;
 }
 
+engine::Color readColour(JsonReader& reader, const char* field) {
+  std::string text = reader.text(field);
+  bool hex = text.size() == 7 && text[0] == '#' &&
+             std::all_of(text.begin() + 1, text.end(),
+                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+  if (!hex) reader.fail(field, fmt::format("must be a colour \"#rrggbb\", got \"{}\"", text));
+  auto channel = [&text](size_t at) {
+    return static_cast<uint8_t>(std::stoi(text.substr(at, 2), nullptr, 16));
+  };
+  return engine::Color::fromBytes(channel(1), channel(3), channel(5));
+}
+
+template <class Choice, size_t N>
+Choice readChoice(JsonReader& reader, const char* field,
+                  const std::array<std::pair<const char*, Choice>, N>& choices) {
+  std::string text = reader.text(field);
+  std::string known;
+  for (const auto& [name, value] : choices) {
+    if (text == name) return value;
+    known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", name);
+  }
+  reader.fail(field, fmt::format("must be one of {}, got \"{}\"", known, text));
+}
+
+AircraftLook readLook(JsonReader look) {
+  using Wings = AircraftLook::Wings;
+  using Engine = AircraftLook::Engine;
+  AircraftLook out;
+  out.body = readColour(look, "body");
+  out.wing = readColour(look, "wing");
+  out.trim = readColour(look, "trim");
+  out.length = look.number("length", {.min = 4, .max = 14});
+  out.span = look.number("span", {.min = 4, .max = 20});
+  out.fin = look.number("fin", {.min = 0.3, .max = 4});
+  out.wings = readChoice<Wings, 3>(
+      look, "wings", {{{"high", Wings::High}, {"low", Wings::Low}, {"double", Wings::Double}}});
+  out.engine = readChoice<Engine, 3>(
+      look, "engine",
+      {{{"propeller", Engine::Propeller}, {"twin", Engine::Twin}, {"jet", Engine::Jet}}});
+  look.refuseOthers();
+  return out;
+}
+
 AircraftData readAircraft(const JsonReader& top, const json& value, size_t index) {
   std::string name = fmt::format("aircraft {}", index);
   // The name goes into every later fault of the entry, so it is looked at first.
@@ -118,6 +164,7 @@ AircraftData readAircraft(const JsonReader& top, const json& value, size_t index
   std::set<std::string> names;
   for (size_t i = 0; i < wheels.size(); ++i)
     data.wheels.push_back(readWheel(entry.element(wheels, "wheels", i), names));
+  data.look = readLook(entry.object("look"));
   entry.refuseOthers();
   return data;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/math/Vector3.h"
+#include "engine/ui/Color.h"
 
 namespace game {
 class AeroplaneController;
@@ -30,6 +31,22 @@ struct WheelData {
 
   /// Sets radius, suspension, spring and damper on `wheel`.
   void applyTo(engine::WheelCollider& wheel) const;
+};
+
+/// How an aircraft looks: its colours and proportions. Only the drawn model follows them; the
+/// colliders and the wheels are the same shape for every aircraft ("look" in the file).
+struct AircraftLook {
+  enum class Wings { High, Low, Double };      // above or below the fuselage, or a biplane's pair
+  enum class Engine { Propeller, Twin, Jet };  // a nose propeller, two on the wings, a jet
+
+  engine::Color body{0.93f, 0.93f, 0.9f, 1};  // "#rrggbb" in the file
+  engine::Color wing{0.93f, 0.93f, 0.9f, 1};
+  engine::Color trim{0.8f, 0.2f, 0.15f, 1};
+  float length = 7;  // fuselage, metres, 4 to 14
+  float span = 9;    // wingtip to wingtip, metres, 4 to 20
+  float fin = 1.2f;  // height of the fin above the fuselage, metres, 0.3 to 4
+  Wings wings = Wings::High;
+  Engine engine = Engine::Propeller;
 };
 
 /// What a designer tunes per aircraft: its name and garage price, the flight model's tuning (the
@@ -69,6 +86,8 @@ struct AircraftData {
   float maxPitchAngle = 80;
 
   std::vector<WheelData> wheels;
+
+  AircraftLook look;
 
   void applyTo(game::AeroplaneController& plane) const;
   void applyTo(engine::RigidBody& body) const;

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/math/Vector3.h"
+
 namespace engine {
 class SceneObject;
 }  // namespace engine
@@ -17,8 +19,10 @@ struct AircraftData;
 /// The aircraft model every scene flies, built from its data: on the root its rigid body, flight
 /// model, flight input, blast sound and engine sounds; below it the airframe's colliders, the
 /// wheels, the intact and broken models, the effects, the landing-gear model and the seven cargo
-/// models, set up as the flight model expects them. The airframe is a light single-engine
-/// high-wing shape about 7 units long with a 9-unit span; its mass and tuning come from `data`.
+/// models, set up as the flight model expects them. The colliders are a light single-engine
+/// shape about 7 units long with a 9-unit span for every aircraft; the drawn airframe follows
+/// the aircraft's look (colours, length, span, fin, wings, engines with turning propellers), and
+/// its drawn gear folds away when the landing gear is raised. Mass and tuning come from `data`.
 class AircraftModel {
  public:
   /// Adds the scene's contact rules to the aircraft's root, after its sounds.
@@ -30,6 +34,9 @@ class AircraftModel {
   /// How far the aircraft's origin sits above the ground when its wheels just touch it, fully
   /// extended: where to place it to start on the ground.
   static float gearHeight(const AircraftData& data);
+  /// Where a chase camera sits, behind and above the aircraft in its heading frame (x right,
+  /// y up, z forward): further back for a larger aircraft.
+  static engine::Vector3 cameraPivot(const AircraftData& data);
 };
 
 }  // namespace content

@@ -55,9 +55,6 @@ using engine::RenderShape;
 using engine::SceneObject;
 using engine::Vector3;
 
-// Where the camera sits behind and above each aircraft, in its heading frame.
-constexpr Vector3 kPivot{0, 4, -16};
-
 RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size,
                    engine::Color colour) {
   auto& shape = object.addComponent<RenderShape>();
@@ -228,7 +225,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     for (size_t i = 0; i < aircraft.size(); ++i) {
       SceneObject& plane = buildAircraft(fleet, aircraft[i], i);
       aircraftManager.mAircrafts.add(plane);
-      aircraftManager.Pivotvalues.push_back(kPivot);
+      aircraftManager.Pivotvalues.push_back(AircraftModel::cameraPivot(aircraft[i]));
       if (static_cast<int>(i) == chosen) {
         s.aircraft = plane;
         s.plane = plane.getComponent<game::AeroplaneController>();
@@ -249,7 +246,8 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     look.TouchUI = s.hud.touchArea.get();
     s.hud.touch->onTouch.addListener(look, &game::MouseLookCamera::RotateTrue);
     if (s.aircraft.get()) {
-      look._distanceFromTarget = kPivot.magnitude();
+      look._distanceFromTarget =
+          AircraftModel::cameraPivot(aircraft[static_cast<size_t>(chosen)]).magnitude();
       auto& rig = camera.addComponent<FollowCamera>();
       rig.target = s.aircraft.get();
       rig.pivot = aircraftManager.Pivot.get();

@@ -39,7 +39,9 @@ json entry() {
        "suspensionDistance": 0.25, "spring": 30000, "damper": 3000},
       {"name": "LeftWheel", "position": [-1.4, -0.7, -0.4], "radius": 0.35,
        "suspensionDistance": 0.3, "spring": 31000, "damper": 3100}
-    ]
+    ],
+    "look": {"body": "#FF8000", "wing": "#00ff80", "trim": "#102030", "length": 7.5,
+             "span": 9.5, "fin": 1.25, "wings": "double", "engine": "twin"}
   })");
 }
 
@@ -70,6 +72,14 @@ TEST(AircraftData, ReadsEveryFieldOfEveryEntry) {
   EXPECT_FLOAT_EQ(a.m_AutoPitchLevel, 0.22f);
   EXPECT_FLOAT_EQ(a.angularDrag, 0.075f);
   EXPECT_FLOAT_EQ(a.maxPitchAngle, 30);
+  EXPECT_EQ(a.look.body, engine::Color::fromBytes(255, 128, 0));
+  EXPECT_EQ(a.look.wing, engine::Color::fromBytes(0, 255, 128)) << "either case of hex digit";
+  EXPECT_EQ(a.look.trim, engine::Color::fromBytes(16, 32, 48));
+  EXPECT_FLOAT_EQ(a.look.length, 7.5f);
+  EXPECT_FLOAT_EQ(a.look.span, 9.5f);
+  EXPECT_FLOAT_EQ(a.look.fin, 1.25f);
+  EXPECT_EQ(a.look.wings, content::AircraftLook::Wings::Double);
+  EXPECT_EQ(a.look.engine, content::AircraftLook::Engine::Twin);
   ASSERT_EQ(a.wheels.size(), 2u);
   EXPECT_EQ(a.wheels[1].name, "LeftWheel");
   EXPECT_EQ(a.wheels[1].position, (engine::Vector3{-1.4f, -0.7f, -0.4f}));
@@ -184,6 +194,19 @@ TEST(AircraftData, NamesTheFileTheEntryAndTheFieldOfEachMistake) {
       {"/aircraft/0/wheels/1", 7,
        "aircraft 0 (Trainer): wheels[1]: must be an object, got "
        "a number"},
+      {"/aircraft/0/look", std::nullopt, "aircraft 0 (Trainer): look: missing"},
+      {"/aircraft/0/look/body", "red",
+       "aircraft 0 (Trainer): look.body: must be a colour \"#rrggbb\", got \"red\""},
+      {"/aircraft/0/look/trim", "#12345G",
+       "aircraft 0 (Trainer): look.trim: must be a colour \"#rrggbb\", got \"#12345G\""},
+      {"/aircraft/0/look/span", 40,
+       "aircraft 0 (Trainer): look.span: must be >= 4 and <= 20, got 40"},
+      {"/aircraft/0/look/wings", "triple",
+       "aircraft 0 (Trainer): look.wings: must be one of \"high\", \"low\", \"double\", "
+       "got \"triple\""},
+      {"/aircraft/0/look/engine", "rocket", "look.engine: must be one of"},
+      {"/aircraft/0/look/colour", "#FFFFFF",
+       "aircraft 0 (Trainer): look.colour: unknown field"},
       {"/aircraft", json::array(),
        "aircraft.json: top level: aircraft: must list at least one aircraft"},
       {"/aircraft", json::object(),

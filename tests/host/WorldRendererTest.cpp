@@ -69,7 +69,10 @@ TEST(WorldRenderer, DrawsTheFlightFromItsCameraWithTheSkyAboveTheAircraftAndTheN
   });
   std::optional<engine::Vector2> centre = game.project(largest->model().position());
   ASSERT_TRUE(centre) << "the aircraft is in front of the camera";
-  EXPECT_TRUE(game.shows(largest->model().position(), largest->color))
+  // Some part of the body (a canopy or a fin may stand in front of the largest) is drawn there.
+  EXPECT_TRUE(std::any_of(
+      parts.begin(), parts.end(),
+      [&](const RenderItem* part) { return game.shows(largest->model().position(), part->color); }))
       << "at " << centre->x << "," << centre->y;
 
   // The open checkpoint's hoop shows its colour along its tube.

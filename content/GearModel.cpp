@@ -1,0 +1,29 @@
+#include "content/GearModel.h"
+
+#include <algorithm>
+
+#include "engine/animation/AnimationController.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/WheelCollider.h"
+
+namespace content {
+
+void GearModel::onLateFrame() {
+  float wanted = animator->state() == "Retracted" ? 0.f : 1.f;
+  float step = foldRate * engine::time().deltaTime();
+  extended_ =
+      wanted > extended_ ? std::min(wanted, extended_ + step) : std::max(wanted, extended_ - step);
+  // Folded all the way, the legs are out of sight: nothing is drawn of them.
+  bool shown = extended_ > 0.02f;
+  if (legs->activeSelf() != shown) legs->setActive(shown);
+  if (!shown) return;
+  legs->transform().setLocalScale({1, extended_, 1});
+  for (Tyre& t : tyres) {
+    engine::Vector3 at = t.tyre->transform().localPosition();
+    at.y = t.mountY - (t.wheel->suspensionDistance() - t.wheel->compression());
+    t.tyre->transform().setLocalPosition(at);
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,18 @@
+#include "content/PropellerSpin.h"
+
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Quaternion.h"
+#include "game/flight/AeroplaneController.h"
+
+namespace content {
+
+void PropellerSpin::onFrame() {
+  float rate = idleSpeed + (fullSpeed - idleSpeed) * plane->Throttle();
+  angle_ = std::fmod(angle_ + rate * engine::time().deltaTime(), 360.f);
+  transform().setLocalRotation(engine::Quaternion::euler(0, 0, angle_));
+}
+
+}  // namespace content

@@ -8,6 +8,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
+#include "game/flight/GUIManager.h"
 #include "host/OffscreenGame.h"
 
 namespace {
@@ -28,6 +29,8 @@ TEST(AircraftLook, RaisingTheGearTakesTheWheelsOutOfSight) {
   OffscreenGame game(640, 360);
   game.startMission(0);
   game.run(2);  // the level set-up has put the aircraft on its runway
+  // The first mission opens on its controls lesson, drawn over the aircraft.
+  game.game().hud.hud->TutorialPanel->setActive(false);
   // Held still high over the airfield, where a raised gear is no crash.
   engine::SceneObject& aircraft = *game.game().aircraft;
   auto& body = *aircraft.getComponent<engine::RigidBody>();

@@ -37,6 +37,8 @@ class UiPainter {
   /// The pointer as the host's own events last left it, in framebuffer pixels: the overlay's
   /// only input (Dear ImGui's SDL backend is not used).
   void setPointer(float xPx, float yPx, bool down);
+  engine::Vector2 pointer() const { return {pointerX_, pointerY_}; }
+  bool pointerDown() const { return pointerDown_; }
 
   /// The list painted last, for tests and tools.
   const engine::UiDrawList& drawList() const { return list_; }

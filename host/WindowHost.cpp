@@ -173,6 +173,30 @@ void WindowHost::pace(uint64_t frameStart) {
   if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
 }
 
+void WindowHost::trackOverlayPointer(const SDL_Event& event) {
+  int x = 0, y = 0;
+  bool down = overlayPointerDown_;
+  if (event.type == SDL_MOUSEMOTION) {
+    x = event.motion.x;
+    y = event.motion.y;
+    down = (event.motion.state & SDL_BUTTON_LMASK) != 0;
+  } else if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+             event.button.button == SDL_BUTTON_LEFT) {
+    x = event.button.x;
+    y = event.button.y;
+    down = event.type == SDL_MOUSEBUTTONDOWN;
+  } else {
+    return;
+  }
+  overlayPointerDown_ = down;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  float sx = w > 0 ? static_cast<float>(widthPx_) / static_cast<float>(w) : 1;
+  float sy = h > 0 ? static_cast<float>(heightPx_) / static_cast<float>(h) : 1;
+  if (uiPainter_)
+    uiPainter_->setPointer(static_cast<float>(x) * sx, static_cast<float>(y) * sy, down);
+}
+
 bool WindowHost::frame() {
   if (!open_) return false;
   uint64_t start = SDL_GetPerformanceCounter();
@@ -184,6 +208,8 @@ bool WindowHost::frame() {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.applicationFocus(true);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.applicationFocus(false);
     }
+    // So is the developer overlay's pointer: the mouse, in drawable pixels.
+    trackOverlayPointer(event);
     bool taken = false;
     for (EventHandler& handler : eventHandlers_) {
       if (handler(event)) {

@@ -94,6 +94,7 @@ class WindowHost {
 
  private:
   void handle(const SDL_Event& event);
+  void trackOverlayPointer(const SDL_Event& event);
   void close();
   void updateDrawableSize();
   void applySwapInterval();
@@ -116,6 +117,7 @@ class WindowHost {
   bool captureNext_ = false;
   bool open_ = true;
   bool overlayVisible_ = false;
+  bool overlayPointerDown_ = false;
   int widthPx_ = 0;
   int heightPx_ = 0;
   int swapInterval_ = -1;

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,33 @@ TEST(UiPainter, TheSpeedReadoutIsDrawnInsideItsBox) {
     EXPECT_TRUE(g.window().uiPainter().missingArt().empty())
         << "no art for " << g.window().uiPainter().missingArt().front();
   }
+}
+
+// F1 shows Dear ImGui's own window over the game, and the mouse moves its pointer even while
+// the game's controls take the mouse.
+TEST(UiPainter, TheDeveloperOverlayShowsOnF1AndFollowsTheMouse) {
+  host_test::OffscreenGame g(640, 360);
+  g.startMenu();
+  engine::Color before = g.run(3).at(30, 30);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F1;
+  SDL_PushEvent(&key);
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.windowID = SDL_GetWindowID(g.window().window());
+  motion.motion.x = 200;
+  motion.motion.y = 100;
+  SDL_PushEvent(&motion);
+  engine::Color after = g.run(2).at(30, 30);
+  EXPECT_TRUE(g.window().overlayVisible());
+  EXPECT_GT(
+      std::abs(after.r - before.r) + std::abs(after.g - before.g) + std::abs(after.b - before.b),
+      0.1f)
+      << "the overlay's window covers the top-left corner";
+  EXPECT_FLOAT_EQ(g.window().uiPainter().pointer().x,
+                  200.f * static_cast<float>(g.window().widthPx()) / 640);
+  EXPECT_FALSE(g.window().uiPainter().pointerDown());
 }
 
 // With FERNFLIGHT_UI_PICTURES set to a folder, writes the screens a player sees there, for a

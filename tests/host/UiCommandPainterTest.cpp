@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/ui/BuiltinTextMeasure.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
+#include "host/UiCommandPainter.h"
+#include "host/UiFonts.h"
+#include "support/TestEngine.h"
+
+namespace {
+
+using engine::Vector2;
+
+// The painter with the game's fonts and no window, and a canvas of 1000 x 500 units shown at
+// its reference size.
+struct PainterBench {
+  PainterBench() {
+    context = ImGui::CreateContext();
+    fonts = std::make_unique<host::UiFonts>(*ImGui::GetIO().Fonts);
+    painter = std::make_unique<host::UiCommandPainter>(*fonts, *ImGui::GetIO().Fonts);
+    canvas.addComponent<engine::UiCanvas>(
+        engine::UiCanvasSettings{.referenceResolution = {1000, 500}});
+  }
+  ~PainterBench() {
+    painter.reset();
+    fonts.reset();
+    ImGui::DestroyContext(context);
+  }
+
+  engine::SceneObject& box(const std::string& name, Vector2 min, Vector2 size) {
+    auto& o = canvas.createChild(name);
+    o.addComponent<engine::UiRect>(engine::UiRectSettings{
+        .anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .position = min, .size = size});
+    return o;
+  }
+  void paint() {
+    list.collect(t.engine, {1000, 500}, *fonts);
+    painter->paint(list, nullptr, &t.engine.log());
+  }
+  ImDrawList& drawn() { return painter->drawList(); }
+
+  testing_support::TestEngine t;
+  engine::SceneObject& canvas = t.engine.createObject("Canvas");
+  ImGuiContext* context;
+  std::unique_ptr<host::UiFonts> fonts;
+  std::unique_ptr<host::UiCommandPainter> painter;
+  engine::UiDrawList list;
+};
+
+TEST(UiCommandPainter, DrawsASpriteWithoutArtAsACheckerAndSaysSoOnce) {
+  PainterBench b;
+  b.box("Unknown", {100, 100}, {80, 80}).addComponent<engine::Image>(engine::Sprite{"NoSuchArt"});
+  b.box("Known", {300, 100}, {80, 80}).addComponent<engine::Image>(engine::Sprite{"Coin"});
+  b.paint();
+  b.paint();
+  ASSERT_EQ(b.painter->missingArt().size(), 1u);
+  EXPECT_EQ(b.painter->missingArt()[0], "NoSuchArt");
+  auto lines = b.t.logSink->texts(engine::LogLevel::Info);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const std::string& l) { return l.find("NoSuchArt") != std::string::npos; }),
+      1);
+  bool magenta = false;
+  for (const ImDrawVert& v : b.drawn().VtxBuffer)
+    magenta = magenta || v.col == IM_COL32(255, 0, 255, 255);
+  EXPECT_TRUE(magenta);
+}
+
+// What the headless layout measures is what the window draws: the built-in measure agrees
+// with the baked fonts, and the glyphs of a run stay within the width the list gave it.
+TEST(UiCommandPainter, TextIsDrawnAsWideAsItWasMeasured) {
+  PainterBench b;
+  const auto& builtin = engine::BuiltinTextMeasure::instance();
+  for (float size : {9.f, 14.f, 20.f, 33.f, 48.f, 80.f}) {
+    for (bool bold : {false, true}) {
+      for (const char* text : {"TOUCH TO START", "2 KM/H", "Mission 07: Rescue", "WWW iii"}) {
+        SCOPED_TRACE(testing::Message() << text << " at " << size << (bold ? " bold" : ""));
+        float real = b.fonts->width(text, size, bold);
+        EXPECT_NEAR(real, builtin.width(text, size, bold), std::max(0.5f, real * 0.01f));
+      }
+    }
+  }
+
+  auto& label =
+      b.box("Label", {100, 100}, {600, 100}).addComponent<engine::Text>("SKIP <b>MISSION</b>");
+  label.setFontSize(40);
+  b.paint();
+  const engine::UiDrawCommand& command = *b.list.find(label);
+  float left = command.bounds.max().x, right = command.bounds.min.x;
+  for (const ImDrawVert& v : b.drawn().VtxBuffer) {
+    left = std::min(left, v.pos.x);
+    right = std::max(right, v.pos.x);
+  }
+  auto runs = b.list.runs(command);
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_GE(left, runs[0].position.x - 1);
+  EXPECT_LE(right, runs[1].position.x + runs[1].width + 1);
+  EXPECT_GT(right, runs[1].position.x + runs[1].width - 8) << "the last glyph reaches its end";
+}
+
+}  // namespace

@@ -33,91 +33,101 @@ constexpr float kSunStrength = 0.62f;
 // Ring meshes differ in how thick the tube is against the hoop; they are made per ratio, in
 // steps of this size.
 constexpr float kRingRatioStep = 1.f / 256;
+// The sky's dome: fine enough rings for the haze's band at the horizon.
+constexpr int kDomeRings = 48, kDomeSegments = 32;
+// The sun's disc, as an angle across, and how far out it is drawn (within every far plane).
+constexpr float kSunDiscRadians = 0.045f;
+constexpr float kSunDiscDistance = 0.5f;
+// Ground layers sort after every object, by height: no object is this far away.
+constexpr float kGroundOrder = 1e9f;
 // A height field's mesh is dropped once it has not been drawn for this many frames.
 constexpr uint64_t kStaleFrames = 600;
 
+// Light is worked out at the corners and blended across each triangle (the shapes are boxes and
+// smooth solids, lit by the sun, the sky and a few lamps); only the haze, which grows across the
+// ground's kilometre-long triangles, is worked out at every pixel. The software renderer pays
+// for every instruction at every pixel.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uHaze;
-uniform float uFogDensity;
 uniform int uUnlit;
 uniform int uLightCount;
 uniform vec3 uLightPosition[4];
 uniform vec3 uLightColor[4];
 uniform float uLightRange[4];
+out vec3 vWorld;
+out vec3 vColour;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
+  vColour = uColor.rgb;
+  if (uUnlit != 0) return;
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  // Shapes are drawn from both sides: light the side that faces the eye.
+  if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+  vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+  light += uSunColor * max(dot(n, uSunDirection), 0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = uLightPosition[i] - world.xyz;
+    float d = length(l);
+    float reach = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
+    light += uLightColor[i] * reach * reach * max(dot(n, l / max(d, 1e-4)), 0.0);
+  }
+  vColour *= light;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vColour;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform vec3 uHaze;
+uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
-  vec3 toEye = uEye - vWorld;
-  float distance = length(toEye);
-  vec3 colour = uColor.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    // Shapes are drawn from both sides: light the side that faces the eye.
-    if (dot(n, toEye) < 0.0) n = -n;
-    vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    light += uSunColor * max(dot(n, uSunDirection), 0.0);
-    for (int i = 0; i < uLightCount; ++i) {
-      vec3 l = uLightPosition[i] - vWorld;
-      float d = length(l);
-      float reach = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
-      light += uLightColor[i] * reach * reach * max(dot(n, l / max(d, 1e-4)), 0.0);
-    }
-    colour *= light;
-  }
-  float fog = 1.0 - exp(-distance * uFogDensity);
-  fragColor = vec4(mix(colour, uHaze, fog), uColor.a);
+  float fog = 1.0 - exp(-length(uEye - vWorld) * uFogDensity);
+  fragColor = vec4(mix(vColour, uHaze, fog), uColor.a);
 }
 )";
 
+// The sky is a dome of corners around the eye, coloured at each corner and drawn at the far
+// plane's depth where no shape covered it.
 const char* kSkyVertex = R"(#version 330 core
-uniform float uDepth;
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, uDepth, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uViewProjection;
 uniform vec3 uEye;
+uniform float uDepth;
 uniform vec3 uZenith;
 uniform vec3 uHaze;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
-out vec4 fragColor;
+out vec3 vColour;
 void main() {
-  vec4 p = uInverseViewProjection * vec4(vNdc, 0.5, 1.0);
-  vec3 direction = normalize(p.xyz / p.w - uEye);
+  vec3 direction = normalize(aPosition);
+  vec4 clip = uViewProjection * vec4(uEye + direction, 1.0);
+  gl_Position = vec4(clip.xy, clip.w * uDepth, clip.w);
   vec3 colour = mix(uHaze, uZenith, smoothstep(0.0, 0.35, direction.y));
   float sun = max(dot(direction, uSunDirection), 0.0);
-  colour += uSunColor * (pow(sun, 900.0) * 1.5 + pow(sun, 16.0) * 0.12);
-  fragColor = vec4(colour, 1.0);
+  vColour = colour + uSunColor * pow(sun, 16.0) * 0.12;
+}
+)";
+
+const char* kSkyFragment = R"(#version 330 core
+in vec3 vColour;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColour, 1.0);
 }
 )";
 
@@ -215,20 +225,22 @@ Geometry box() {
 }
 
 // A sphere of diameter 1.
-Geometry sphere() {
-  constexpr int kRings = 16, kSegments = 24;
+Geometry sphere(int rings = 16, int segments = 24) {
+  const auto kRings = static_cast<float>(rings);
+  const auto kSegments = static_cast<float>(segments);
   Geometry g;
-  for (int r = 0; r <= kRings; ++r) {
+  for (int r = 0; r <= rings; ++r) {
     float phi = glm::pi<float>() * static_cast<float>(r) / kRings;
-    for (int s = 0; s <= kSegments; ++s) {
+    for (int s = 0; s <= segments; ++s) {
       float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
       glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
       g.vertices.push_back({n * 0.5f, n});
     }
   }
-  for (uint32_t r = 0; r < kRings; ++r) {
-    for (uint32_t s = 0; s < kSegments; ++s) {
-      uint32_t a = r * (kSegments + 1) + s, b = a + kSegments + 1;
+  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      uint32_t a = r * static_cast<uint32_t>(segments + 1) + s;
+      uint32_t b = a + static_cast<uint32_t>(segments) + 1;
       g.quad(a, b, b + 1, a + 1);
     }
   }
@@ -391,7 +403,7 @@ struct WorldRenderer::Gl {
   } mesh;
   struct SkyProgram {
     GLuint id = 0;
-    GLint depth, inverseViewProjection, eye, zenith, haze, sunDirection, sunColor;
+    GLint depth, viewProjection, eye, zenith, haze, sunDirection, sunColor;
   } sky;
   struct PuffProgram {
     GLuint id = 0;
@@ -401,7 +413,7 @@ struct WorldRenderer::Gl {
   GLuint framebuffer = 0, colour = 0, depth = 0;
   int width = 0, height = 0;
 
-  std::unique_ptr<Mesh> box, sphere, cylinder, plane;
+  std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
   std::map<int, std::unique_ptr<Mesh>> rings;
   std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
 
@@ -446,7 +458,7 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.sky.id = link(kSkyVertex, kSkyFragment);
   GLuint s = g.sky.id;
   g.sky.depth = u(s, "uDepth");
-  g.sky.inverseViewProjection = u(s, "uInverseViewProjection");
+  g.sky.viewProjection = u(s, "uViewProjection");
   g.sky.eye = u(s, "uEye");
   g.sky.zenith = u(s, "uZenith");
   g.sky.haze = u(s, "uHaze");
@@ -468,6 +480,7 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.sphere = std::make_unique<Mesh>(sphere());
   g.cylinder = std::make_unique<Mesh>(cylinder());
   g.plane = std::make_unique<Mesh>(plane());
+  g.dome = std::make_unique<Mesh>(sphere(kDomeRings, kDomeSegments));
 
   // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
   // over distance; it needs depth in [0, 1] clip space.
@@ -663,43 +676,70 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glUniform3fv(g.mesh.lightColor, kMaxPointLights, glm::value_ptr(lightColours[0]));
   glUniform1fv(g.mesh.lightRange, kMaxPointLights, lightRanges);
 
-  // Opaque shapes first, in scene order; the see-through ones wait for the sky.
+  // Opaque shapes first; the see-through ones wait for the sky. The software renderer pays for
+  // every pixel it shades, so the near shapes go first and hide what lies behind them before it
+  // is shaded: objects from near to far, then the ground's layers from the highest down (a
+  // runway before the grass it lies on).
   const std::vector<RenderItem>& items = list.items();
+  depths_.resize(items.size());
   order_.clear();
+  opaque_.clear();
   for (uint32_t i = 0; i < items.size(); ++i) {
     const RenderItem& item = items[i];
     if (item.wireframe) continue;
+    engine::Vector3 centre = item.model().position();
     if (item.color.a < 1) {
+      depths_[i] = glm::dot(toGlm(centre) - eye, forward);
       order_.push_back(i);
       continue;
     }
-    drawItem(item);
+    bool ground = item.kind == Kind::HeightField || item.kind == Kind::Plane;
+    depths_[i] = ground ? kGroundOrder - centre.y : glm::distance(toGlm(centre), eye);
+    opaque_.push_back(i);
   }
+  std::sort(opaque_.begin(), opaque_.end(),
+            [&](uint32_t a, uint32_t b) { return depths_[a] < depths_[b]; });
+  for (uint32_t i : opaque_)
+    drawItem(items[i]);
 
   // The sky fills only what no shape covered: its depth is the far plane's.
   glUseProgram(g.sky.id);
   glDepthMask(GL_FALSE);
   glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
   glUniform1f(g.sky.depth, reversedDepth_ ? 0.f : 1.f);
-  glm::mat4 inverse = glm::inverse(viewProjection);
-  glUniformMatrix4fv(g.sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniformMatrix4fv(g.sky.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(g.sky.eye, 1, glm::value_ptr(eye));
   glUniform3fv(g.sky.zenith, 1, glm::value_ptr(zenith));
   glUniform3fv(g.sky.haze, 1, glm::value_ptr(haze));
   glUniform3fv(g.sky.sunDirection, 1, glm::value_ptr(sunDirection));
   glUniform3fv(g.sky.sunColor, 1, glm::value_ptr(sunColour));
-  glBindVertexArray(g.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(g.dome->vao);
+  glDrawElements(GL_TRIANGLES, g.dome->count, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
   glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
 
-  // See-through shapes from far to near, over everything opaque, writing no depth.
+  // The sun's disc, a soft puff far out along the sun's direction, behind every shape.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glm::vec3 right = toGlm(camera->rotation * engine::Vector3::right());
+  glUseProgram(g.puff.id);
+  glUniformMatrix4fv(g.puff.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(g.puff.right, 1, glm::value_ptr(right));
+  glUniform3fv(g.puff.up, 1, glm::value_ptr(up));
+  glUniform3fv(g.puff.haze, 1, glm::value_ptr(haze));
+  float sunDistance = farClip * kSunDiscDistance;
+  glm::vec3 sunCentre = eye + sunDirection * sunDistance;
+  glUniform3fv(g.puff.centre, 1, glm::value_ptr(sunCentre));
+  glUniform1f(g.puff.size, sunDistance * kSunDiscRadians);
+  glm::vec3 disc = glm::min(glm::vec3(1), sunColour / kSunStrength);
+  glUniform4f(g.puff.color, disc.r, disc.g, disc.b, 1);
+  glUniform1f(g.puff.fog, 0);
+  glBindVertexArray(g.emptyVao);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  ++drawCalls_;
+
+  // See-through shapes from far to near, over everything opaque, writing no depth.
   glUseProgram(g.mesh.id);
-  depths_.resize(items.size());
-  for (uint32_t i : order_)
-    depths_[i] = glm::dot(toGlm(items[i].model().position()) - eye, forward);
   std::sort(order_.begin(), order_.end(),
             [&](uint32_t a, uint32_t b) { return depths_[a] > depths_[b]; });
   for (uint32_t i : order_)
@@ -722,11 +762,6 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   // emitter's up axis, scattered, growing and fading over its lifetime.
   if (!list.particles().empty()) {
     glUseProgram(g.puff.id);
-    glUniformMatrix4fv(g.puff.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glm::vec3 right = toGlm(camera->rotation * engine::Vector3::right());
-    glUniform3fv(g.puff.right, 1, glm::value_ptr(right));
-    glUniform3fv(g.puff.up, 1, glm::value_ptr(up));
-    glUniform3fv(g.puff.haze, 1, glm::value_ptr(haze));
     glBindVertexArray(g.emptyVao);
     for (const engine::RenderParticles& emitter : list.particles()) {
       const engine::ParticleSystem::Look& look = emitter.look;

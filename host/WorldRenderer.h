@@ -70,6 +70,7 @@ class WorldRenderer {
   int drawCalls_ = 0;
   uint64_t frame_ = 0;
   std::vector<uint32_t> order_;
+  std::vector<uint32_t> opaque_;
   std::vector<float> depths_;
 };
 

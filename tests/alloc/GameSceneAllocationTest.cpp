@@ -11,6 +11,7 @@
 #include "content/game/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/RenderList.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/MissionPath.h"
 #include "game/progress/GameData.h"
@@ -91,6 +92,30 @@ TEST(GameSceneAllocations, CruisingBetweenCheckpointsAllocatesNothing) {
   EXPECT_TRUE(plane.AircraftBody->activeSelf()) << "the aircraft is intact";
   EXPECT_FALSE(flight.scene->hud.failedPanel->activeSelf());
   EXPECT_TRUE(flight.errors().empty()) << flight.errors().front();
+}
+
+TEST(GameSceneAllocations, CollectingWhatAWindowDrawsAllocatesNothing) {
+  if (!kCountsAllocations)
+    GTEST_SKIP() << "AddressSanitizer owns malloc, so heap allocations cannot be counted here";
+  GameFlight flight(kCityTour);
+  // Made before the flight, as a window host makes it: its lists grow to the scene's size in
+  // the first frames and are reused from then on.
+  engine::RenderList& list = flight.t.engine.service<engine::RenderList>();
+  ASSERT_TRUE(flight.flyUntilOpen(kLongLeg, 600)) << "stuck at " << flight.scene->path->index;
+  flight.t.run(5 * 60);
+  uint64_t collections = list.collections();
+
+  int64_t allocations;
+  {
+    AllocationCounter counter;
+    flight.t.run(1000);
+    allocations = counter.count();
+  }
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(list.collections(), collections + 1000) << "collected once a frame";
+  EXPECT_GT(list.items().size(), 100u) << "the world, the level and the aircraft";
+  EXPECT_NE(list.camera(), nullptr);
+  EXPECT_EQ(flight.scene->path->index, kLongLeg);
 }
 
 }  // namespace

@@ -12,8 +12,10 @@
 #include "apps/fernflight/Cli.h"
 #include "apps/fernflight/GameSession.h"
 #include "apps/fernflight/PlayOptions.h"
+#include "apps/fernflight/SaveFile.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
+#include "game/progress/Preferences.h"
 
 #ifdef FERNFLIGHT_HAS_WINDOW
 #include "apps/fernflight/window/WindowPlay.h"
@@ -105,6 +107,14 @@ int runPlay(PlayArguments& arguments) {
   if (!store) {
     std::cerr << "fernflight play: " << error << '\n';
     return kExitUsage;
+  }
+  if (!check.hasProgress && !options.autopilot && !options.mission) {
+    // A new player's first touch to start flies the tutorial flight, as the main menu does for a
+    // tutorial flag of 0; completing (or replaying) it stores 1, and the menu goes on as usual.
+    runWithStore(store, [] {
+      game::Preferences::SetTutorialLevel(0);
+      return 0;
+    });
   }
 #ifdef FERNFLIGHT_HAS_WINDOW
   return playInWindow(options, files, std::move(store));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <filesystem>
 #include <string>
 
 #include "apps/SaveFixture.h"
@@ -33,6 +34,22 @@ TEST_F(PlayInWindow, SaysWhenThePictureCannotBeWritten) {
   EXPECT_EQ(run.status, 1);
   ASSERT_EQ(run.errLines().size(), 1u) << run.err;
   EXPECT_NE(run.err.find(picture), std::string::npos) << run.err;
+}
+
+TEST_F(PlayInWindow, ANewPlayersSaveStartsWithTheTutorialFlightAndAPlayedOneDoesNot) {
+  auto run = fernflight({"play", "--frames", "3", "--size", "160x100", "--prefs", save},
+                        {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(rows().find("TutorialLevel_01|int|0"), std::string::npos) << rows();
+
+  // A player who has played keeps the flag as the game left it.
+  for (const char* suffix : {"", "-wal", "-shm"})
+    std::filesystem::remove(save + suffix);
+  writeSave("('TotalCash', 'int', 1500), ('TutorialLevel_01', 'int', 1)");
+  run = fernflight({"play", "--frames", "3", "--size", "160x100", "--prefs", save},
+                   {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ Airframe airframe(const AircraftLook& look) {
     add(Kind::Box, {0, y, wingZ}, {span, thickness, chord}, look.wing);
     for (float side : {-1.f, 1.f})
       add(Kind::Box, {side * (span / 2 - 0.35f), y, wingZ},
-          {0.7f, thickness + 0.03f, chord + 0.03f}, look.trim);
+          {0.7f, thickness + 0.06f, chord + 0.06f}, look.trim);
   }
   if (look.wings == Wings::Double) {
     float gap = wingHeights[0] - wingHeights[1];
@@ -152,6 +152,23 @@ Airframe airframe(const AircraftLook& look) {
   return f;
 }
 
+// The airframe's shapes on `model`; its propellers turn with `plane`, or at idle without one.
+void draw(SceneObject& model, const Airframe& frame, game::AeroplaneController* plane) {
+  for (const Piece& piece : frame.pieces)
+    shape(model, piece.kind, piece.size, piece.colour, piece.centre);
+  SceneObject& canopy = model.createChild("Canopy");
+  canopy.transform().setLocalPosition(frame.canopy);
+  canopy.transform().setLocalScale(frame.canopyScale);
+  shape(canopy, engine::RenderShape::Kind::Sphere, Vector3::one(), kGlass);
+  for (const Vector3& hub : frame.propellers) {
+    SceneObject& propeller = model.createChild("Propeller");
+    propeller.transform().setLocalPosition(hub);
+    shape(propeller, engine::RenderShape::Kind::Box, {0.16f, frame.blade, 0.05f}, kMetal);
+    auto& spin = propeller.addComponent<PropellerSpin>();
+    if (plane) spin.plane = *plane;
+  }
+}
+
 SceneObject& hidden(SceneObject& parent, const char* name) {
   SceneObject& child = parent.createChild(name);
   child.setActive(false);
@@ -165,6 +182,10 @@ float AircraftModel::gearHeight(const AircraftData& data) {
   for (const WheelData& wheel : data.wheels)
     lowest = std::min(lowest, wheel.position.y - wheel.suspensionDistance - wheel.radius);
   return -lowest;
+}
+
+void AircraftModel::buildDisplay(SceneObject& parent, const AircraftLook& look) {
+  draw(parent, airframe(look), nullptr);
 }
 
 Vector3 AircraftModel::cameraPivot(const AircraftData& data) {
@@ -197,18 +218,7 @@ SceneObject& AircraftModel::build(SceneObject& root, const AircraftData& data,
 
   SceneObject& model = root.createChild("AircraftBody");
   Airframe frame = airframe(data.look);
-  for (const Piece& piece : frame.pieces)
-    shape(model, piece.kind, piece.size, piece.colour, piece.centre);
-  SceneObject& canopy = model.createChild("Canopy");
-  canopy.transform().setLocalPosition(frame.canopy);
-  canopy.transform().setLocalScale(frame.canopyScale);
-  shape(canopy, engine::RenderShape::Kind::Sphere, Vector3::one(), kGlass);
-  for (const Vector3& hub : frame.propellers) {
-    SceneObject& propeller = model.createChild("Propeller");
-    propeller.transform().setLocalPosition(hub);
-    shape(propeller, engine::RenderShape::Kind::Box, {0.16f, frame.blade, 0.05f}, kMetal);
-    propeller.addComponent<PropellerSpin>().plane = plane;
-  }
+  draw(model, frame, &plane);
   model.addComponent<engine::AnimationController>().setEnabled(false);
 
   SceneObject& broken = hidden(root, "FracturedBody");

@@ -15,6 +15,7 @@ class AeroplaneController;
 namespace content {
 
 struct AircraftData;
+struct AircraftLook;
 
 /// The aircraft model every scene flies, built from its data: on the root its rigid body, flight
 /// model, flight input, blast sound and engine sounds; below it the airframe's colliders, the
@@ -31,6 +32,9 @@ class AircraftModel {
   /// Builds the aircraft on `root` (tagged "Player"); returns `root`.
   static engine::SceneObject& build(engine::SceneObject& root, const AircraftData& data,
                                     const AddRules& addRules);
+  /// The drawn airframe of `look` alone, on `parent`, for display: no physics, no flight model;
+  /// its propellers turn at idle. `parent`'s origin is the aircraft's centre, nose along +z.
+  static void buildDisplay(engine::SceneObject& parent, const AircraftLook& look);
   /// How far the aircraft's origin sits above the ground when its wheels just touch it, fully
   /// extended: where to place it to start on the ground.
   static float gearHeight(const AircraftData& data);

@@ -10,7 +10,8 @@
 namespace content {
 
 void PropellerSpin::onFrame() {
-  float rate = idleSpeed + (fullSpeed - idleSpeed) * plane->Throttle();
+  float throttle = plane.get() ? plane->Throttle() : 0.f;
+  float rate = idleSpeed + (fullSpeed - idleSpeed) * throttle;
   angle_ = std::fmod(angle_ + rate * engine::time().deltaTime(), 360.f);
   transform().setLocalRotation(engine::Quaternion::euler(0, 0, angle_));
 }

@@ -10,7 +10,8 @@ class AeroplaneController;
 namespace content {
 
 /// Turns a propeller object about its own forward axis with the engine: slowly at idle, a
-/// blur at full throttle, winding down with the throttle after a crash.
+/// blur at full throttle, winding down with the throttle after a crash; at idle without an
+/// engine (a display model).
 class PropellerSpin : public engine::Component {
  public:
   engine::Ref<game::AeroplaneController> plane{this, "plane"};

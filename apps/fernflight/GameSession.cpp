@@ -69,7 +69,7 @@ GameSession::GameSession(const GameFiles& files,
   content::MenuContent menuContent{
       .aircraft = {}, .links = files.settings.links, .developer = options.developer};
   for (const content::AircraftData& a : files.aircraft.aircraft)
-    menuContent.aircraft.push_back({.name = a.name, .price = a.price});
+    menuContent.aircraft.push_back({.name = a.name, .price = a.price, .look = a.look});
   menu = content::MenuScene::registerWith(engine, std::move(menuContent));
   game = content::GameScene::registerWith(engine, files.levels.levels, files.aircraft.aircraft,
                                           {.pilot = options.pilot, .links = files.settings.links});

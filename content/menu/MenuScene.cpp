@@ -2,13 +2,19 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
+#include "content/AircraftModel.h"
 #include "content/SceneServices.h"
 #include "content/Widgets.h"
+#include "content/menu/LevelBar.h"
+#include "content/menu/Turntable.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderShape.h"
 #include "engine/tween/Tween.h"
@@ -76,9 +82,10 @@ void closes(Button& control, SceneObject& panel) {
   control.onClick.addListener(panel, [](SceneObject& o) { o.setActive(false); });
 }
 
-// The showroom: one display model per aircraft (a fuselage and a wing in the aircraft's
-// colours), all switched off; the menu and the garage each show one. The camera rig stands
-// behind the one on show.
+// The showroom: one display model per aircraft, all switched off; the menu and the garage
+// each show one, turning slowly on a floor. The camera rig stands behind the one on show at
+// the distance the garage's table gives it, so each model is scaled to fill about the same
+// part of the screen from there.
 struct Showroom {
   SceneObject* rig = nullptr;
   std::vector<SceneObject*> models;
@@ -88,23 +95,48 @@ Showroom buildShowroom(engine::Engine& e, const MenuContent& content) {
   Showroom out;
   SceneObject& showroom = e.createObject("Showroom");
   out.rig = &showroom.createChild("CameraRig");
-  out.rig->createChild("Camera").addComponent<engine::Camera>();
+  SceneObject& eye = out.rig->createChild("Camera");
+  // Looking a little down at the model from just above it.
+  eye.transform().setLocalEulerAngles({9, 0, 0});
+  auto& camera = eye.addComponent<engine::Camera>();
+  camera.fieldOfView = 50;
+  camera.nearClip = 0.1f;
+  camera.farClip = 200;
+  camera.background = {0.2f, 0.3f, 0.45f, 1};
   for (size_t i = 0; i < content.aircraft.size(); ++i) {
     SceneObject& model = showroom.createChild(fmt::format("Aircraft{:02}", i));
-    auto hue = static_cast<float>(i) / static_cast<float>(content.aircraft.size());
-    engine::Color colour{0.3f + 0.7f * hue, 0.8f - 0.5f * hue, 0.9f - 0.3f * hue, 1};
-    auto& body = model.createChild("Fuselage").addComponent<engine::RenderShape>();
-    body.kind = engine::RenderShape::Kind::Box;
-    body.size = {0.12f, 0.12f, 0.7f};
-    body.color = colour;
-    auto& wing = model.createChild("Wing").addComponent<engine::RenderShape>();
-    wing.kind = engine::RenderShape::Kind::Box;
-    wing.size = {0.9f, 0.02f, 0.15f};
-    wing.color = colour;
+    SceneObject& floor = model.createChild("Floor");
+    auto& floorShape = floor.addComponent<engine::RenderShape>();
+    floorShape.kind = engine::RenderShape::Kind::Cylinder;
+    floorShape.size = {1, 0.04f, 0};
+    floorShape.color = {0.32f, 0.36f, 0.42f, 1};
+    SceneObject& turned = model.createChild("Turntable");
+    turned.addComponent<Turntable>();
+    AircraftModel::buildDisplay(turned.createChild("Model"), content.aircraft[i].look);
     model.setActive(false);
     out.models.push_back(&model);
   }
   return out;
+}
+
+// Scales each display model to fill about the same part of the screen from the distance the
+// camera table puts the camera at, standing on its floor.
+template <size_t N>
+void fitShowroom(const Showroom& showroom, const MenuContent& content,
+                 const std::array<float, N>& cameraDistances) {
+  // The wheels' lowest point below the model's centre, in the model's own metres.
+  constexpr float kGearDepth = 1.3f;
+  for (size_t i = 0; i < showroom.models.size(); ++i) {
+    const AircraftLook& look = content.aircraft[i].look;
+    float distance = i < N ? -cameraDistances[i] : 1.2f;
+    float scale = 0.8f * distance / std::max(look.length, look.span);
+    SceneObject& model = *showroom.models[i];
+    model.find("Turntable/Model")->transform().setLocalScale(engine::Vector3::one() * scale);
+    SceneObject& floor = *model.findChild("Floor");
+    floor.transform().setLocalPosition({0, -kGearDepth * scale - 0.02f, 0});
+    float across = 1.05f * std::max(look.length, look.span) * scale;
+    floor.transform().setLocalScale({across, 1, across});
+  }
 }
 
 void buildServices(engine::Engine& e) {
@@ -215,12 +247,13 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
 }
 
 void buildLevels(SceneObject& canvas, MenuScene& s) {
+  // The dimming goes before the panel, so that it is drawn under it.
+  SceneObject& bg = panel(canvas, "LevelsBG");
+  bg.addComponent<engine::Image>().setColor({0, 0, 0, 0.6f});
   SceneObject& levelsPanel = panel(canvas, "Levels");
   s.levelsPanel = levelsPanel;
   auto& levels = levelsPanel.addComponent<game::LevelsGUI>();
   s.levels = levels;
-  SceneObject& bg = panel(canvas, "LevelsBG");
-  bg.addComponent<engine::Image>().setColor({0, 0, 0, 0.6f});
   levels.BG = bg;
   levels.PageHeaderText = label(levelsPanel, "PageHeader", kTop, {700, 90}, {}, style::kTitleSize);
   pin(levels.PageHeaderText->object(), kTop, {0, -style::kMargin});
@@ -331,8 +364,15 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
     SceneObject& caption = pinned(hangar, std::string(bars[i]) + "Caption", kLeft,
                                   {style::kMargin, y + 45}, {320, 50});
     styledCaption(caption.addComponent<engine::Text>(barCaptions[i]));
-    *fields[i] = bar.addComponent<engine::Slider>();
-    bar.getComponent<engine::Slider>()->setInteractable(false);
+    bar.addComponent<engine::Image>().setColor(style::kPlate);
+    auto& level = bar.addComponent<engine::Slider>();
+    level.setInteractable(false);
+    *fields[i] = level;
+    SceneObject& fill = widget(bar, "Fill", Vector2::zero(), {});
+    fill.addComponent<engine::Image>().setColor(style::kAccentText);
+    auto& drawn = bar.addComponent<LevelBar>();
+    drawn.slider = level;
+    drawn.fill = *fill.getComponent<engine::UiRect>();
   }
   s.buy = button(hangar, "Buy", kBottom, "BUY", {300, 110});
   pin(s.buy->object(), kBottom, {0, style::kMargin});
@@ -389,6 +429,8 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
 }
 
 void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
+  SceneObject& bg = panel(canvas, "EarnBG");  // under the panel
+  bg.addComponent<engine::Image>().setColor(style::kPanel);
   SceneObject& earnPanel = panel(canvas, "Earn");
   s.earnPanel = earnPanel;
   auto& earn = earnPanel.addComponent<game::EarnController>();
@@ -400,8 +442,6 @@ void buildEarn(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
     if (!from->empty()) *link = *from;
   }
   s.earn = earn;
-  SceneObject& bg = panel(canvas, "EarnBG");
-  bg.addComponent<engine::Image>().setColor(style::kPanel);
   earn.BG = bg;
 
   using Pay = void (game::EarnController::*)();
@@ -653,6 +693,7 @@ void build(engine::Engine& e, const MenuContent& content, MenuScene& s) {
   buildMainMenu(screens, content, showroom, s);
   buildLevels(screens, s);
   buildGarage(screens, content, showroom, s);
+  fitShowroom(showroom, content, s.garage->AircraftCameraDistanceZ);
   s.menu->Levels = *s.levelsPanel;
   s.menu->MissionPanel = *s.levelsPanel;
   s.menu->LoadingGUI = loading;

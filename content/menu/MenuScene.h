@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AircraftData.h"
 #include "content/GameLinks.h"
 #include "content/SettingsScreen.h"
 #include "engine/core/Ref.h"
@@ -33,10 +34,12 @@ namespace content {
 
 /// What the menu scene is made from.
 struct MenuContent {
-  /// One entry per aircraft, in aircraft-index order: the garage's names and prices.
+  /// One entry per aircraft, in aircraft-index order: the garage's names and prices, and how
+  /// the showroom draws it.
   struct Aircraft {
     std::string name;
     int price = 0;
+    AircraftLook look{};
   };
   std::vector<Aircraft> aircraft;
   /// Store pages, the maker's pages and the icon ad's addresses.

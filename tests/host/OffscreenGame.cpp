@@ -56,7 +56,7 @@ OffscreenGame::OffscreenGame(int widthPx, int heightPx) {
   EXPECT_TRUE(aircraft.ok()) << aircraft.error;
   content::MenuContent menuContent;
   for (const content::AircraftData& a : aircraft.aircraft)
-    menuContent.aircraft.push_back({.name = a.name, .price = a.price});
+    menuContent.aircraft.push_back({.name = a.name, .price = a.price, .look = a.look});
   menu_ = content::MenuScene::registerWith(t.engine, std::move(menuContent));
   game_ =
       content::GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft, {.pilot = true});

@@ -9,17 +9,17 @@
 namespace engine {
 
 Collider::~Collider() {
-  if (world_) world_->state_->removeCollider(*this);
+  if (world_) world_->state_->leave(*this);
 }
 
 void Collider::onEnable() {
   world_ = &PhysicsWorld::of(engine().scene());
-  world_->state_->addCollider(*this);
+  world_->state_->join(*this);
 }
 
 void Collider::onDisable() {
   if (!world_) return;
-  world_->state_->removeCollider(*this);
+  world_->state_->leave(*this);
   world_ = nullptr;
 }
 
@@ -51,8 +51,8 @@ RigidBody* Collider::attachedBody() const {
   if (!world_) return nullptr;
   auto& state = *world_->state_;
   state.flush();
-  int body = state.colliders[static_cast<size_t>(slot_)].body;
-  return body >= 0 ? state.bodies[static_cast<size_t>(body)].component : nullptr;
+  const auto* record = state.recordOf(*this);
+  return record ? state.bodyComponent(record->body) : nullptr;
 }
 
 void Collider::shapeChanged() {

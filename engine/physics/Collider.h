@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsSlot.h"
 
 namespace engine {
 
@@ -73,7 +74,7 @@ class Collider : public Component {
   float friction_ = 0.5f;
 
   PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  ColliderSlot slot_;
 };
 
 }  // namespace engine

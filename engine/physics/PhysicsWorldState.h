@@ -2,11 +2,18 @@
 
 // The simulation behind PhysicsWorld, on Bullet. Internal to engine/physics: nothing above the
 // engine includes this header, so no Bullet type reaches game code.
+//
+// Its parts, one file each:
+//   PhysicsWorldState.cpp  the registry of bodies, colliders and wheels, and the step
+//   PhysicsShapes.cpp      building colliders' shapes, bodies' compounds, mass and world entry
+//   PhysicsPoseWatch.cpp   noticing what scene code moved, and writing bodies' poses back
+//   PhysicsWheels.cpp      the wheels' suspension and grip
+//   PhysicsRays.cpp        ray casts
+//   PhysicsContacts.cpp    trigger and collision reports
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,9 +21,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Tracked.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSlot.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeQueries.h"
+#include "engine/physics/SlotTable.h"
 #include "engine/physics/WheelCollider.h"
 
 namespace engine {
@@ -25,8 +34,11 @@ struct PhysicsWorld::State {
   explicit State(PhysicsSettings settings);
   ~State();
 
-  /// Bullet's heap allocations so far, counted from the first world on.
-  static int64_t allocationCount();
+  /// The state of `world`, or null without one.
+  static State* of(PhysicsWorld* world) { return world ? world->state_.get() : nullptr; }
+
+  // A body with no solid shape gets the inertia of a unit sphere of its mass.
+  static constexpr float kShapelessInertia = 0.1f;
 
   // One object's local pose and parent, as last seen; a chain of these from an object upwards
   // tells cheaply whether anything moved it.
@@ -37,11 +49,13 @@ struct PhysicsWorld::State {
   };
   using Chain = std::vector<Link>;
 
+  // Who owns a Bullet collision object, in its second user index; the first and third hold
+  // the owner's slot.
   enum class Owner : int { Static = 1, Body = 2 };
 
   struct ColliderRecord {
     Collider* component = nullptr;  // null: a free slot
-    int body = -1;                  // the owning body's slot, or -1 when static
+    BodySlot body;                  // the owning body, or none when static
     bool resolved = false;          // `body` is up to date
     bool dirty = true;              // the shape must be rebuilt
     bool trigger = false;
@@ -63,8 +77,8 @@ struct PhysicsWorld::State {
     RigidBody* component = nullptr;  // null: a free slot
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    std::vector<int> solids;    // collider slots in compound order
-    std::vector<int> triggers;  // trigger colliders riding on the body
+    std::vector<ColliderSlot> solids;    // in compound order
+    std::vector<ColliderSlot> triggers;  // trigger colliders riding on the body
     bool inWorld = false;
     bool kinematic = false;
     bool shapeDirty = true;
@@ -76,8 +90,8 @@ struct PhysicsWorld::State {
   };
 
   struct WheelRecord {
-    WheelCollider* component = nullptr;
-    int body = -1;
+    WheelCollider* component = nullptr;  // null: a free slot
+    BodySlot body;
     bool resolved = false;
     bool hit = false;
     RaycastHit ground;
@@ -89,6 +103,10 @@ struct PhysicsWorld::State {
     float rollingMass = 0, sideMass = 0;
     float drive = 0, resist = 0, lateral = 0;  // impulses this step, N·s
   };
+
+  using Bodies = detail::SlotTable<BodyRecord, detail::BodyTag>;
+  using Colliders = detail::SlotTable<ColliderRecord, detail::ColliderTag>;
+  using Wheels = detail::SlotTable<WheelRecord, detail::WheelTag>;
 
   enum class ContactKind : uint8_t { Trigger, Collision };
 
@@ -109,39 +127,50 @@ struct PhysicsWorld::State {
     int touch;  // index into `current` (Enter, Stay, Begin, Continue) or `previous`
   };
 
-  // Registration, from the components.
-  void addBody(RigidBody& body);
-  void removeBody(RigidBody& body);
-  void addCollider(Collider& collider);
-  void removeCollider(Collider& collider);
-  void addWheel(WheelCollider& wheel);
-  void removeWheel(WheelCollider& wheel);
+  // Registration, from the components: one way in and one way out for every kind, the kind's
+  // own work done by `joined` and `leaving`.
+  template <class Member>
+  void join(Member& component);
+  template <class Member>
+  void leave(Member& component);
   void colliderChanged(const Collider& collider);
   void bodyMassChanged(RigidBody& body);
   void bodyKinematicChanged(RigidBody& body);
   void bodyTeleported(RigidBody& body);
 
+  /// The record of a component in this world, or null when it has none here. A component whose
+  /// slot is stale or another world's fails an assertion in debug builds.
+  BodyRecord* recordOf(const RigidBody& body) { return checked(bodies, body.slot_); }
+  ColliderRecord* recordOf(const Collider& collider) { return checked(colliders, collider.slot_); }
+  WheelRecord* recordOf(const WheelCollider& wheel) { return checked(wheels, wheel.slot_); }
+  /// The component of the body `slot` names, or null.
+  RigidBody* bodyComponent(BodySlot slot) {
+    BodyRecord* record = bodies.find(slot);
+    return record ? record->component : nullptr;
+  }
+
   // The step.
   void flush();
   void step(float dt);
   bool castRay(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
-               int ignoreBody, RaycastHit& hit);
+               BodySlot ignoreBody, RaycastHit& hit);
 
-  // Bodies.
-  BodyRecord& bodyOf(const RigidBody& body) { return bodies[static_cast<size_t>(body.slot_)]; }
+  // Bodies (PhysicsShapes.cpp).
   detail::Pose bodyPose(const BodyRecord& record) const;
   void placeBody(BodyRecord& record, const detail::Pose& pose);
-  void rebuildCompound(int slot);
+  void rebuildCompound(BodySlot slot);
   void enterWorld(BodyRecord& record);
   void leaveWorld(BodyRecord& record);
   void updateMass(BodyRecord& record);
+  void updateBounds(BodyRecord& record);
 
-  // Colliders.
-  void resolve(int slot);
-  void detachCollider(int slot);
-  void buildShape(int slot);
-  void attachStatic(int slot);
-  void placeStatic(int slot);
+  // Colliders (PhysicsShapes.cpp).
+  void resolve(ColliderSlot slot);
+  BodySlot bodyAbove(const SceneObject& object) const;
+  void detachCollider(ColliderSlot slot);
+  void buildShape(ColliderSlot slot);
+  void attachStatic(ColliderSlot slot);
+  void placeStatic(ColliderSlot slot);
   detail::WorldShape worldShape(const ColliderRecord& record, const detail::Pose* bodyPose) const;
   /// A static collider's shape as placed in the world.
   detail::WorldShape staticShape(const ColliderRecord& record) const {
@@ -149,10 +178,8 @@ struct PhysicsWorld::State {
     shape.grid = &record.grid;
     return shape;
   }
-  void refreshPose(int slot);
-  void computePose(int slot);
 
-  // Poses and chains.
+  // Poses and chains (PhysicsPoseWatch.cpp).
   static void snapshot(const SceneObject& from, const SceneObject* stopAt, Chain& chain);
   /// Whether no transform of the chain was written to and no object changed parent since it
   /// was taken (a write of the same pose costs one needless refresh).
@@ -164,16 +191,20 @@ struct PhysicsWorld::State {
     return true;
   }
   static bool unchanged(const Chain& chain) { return unchanged(chain.data(), chain.size()); }
-  void rebuildWatch();
-  void updateBounds(BodyRecord& record);
   static Vector3 worldScale(const SceneObject& object);
-
-  // Per-step parts.
+  void rebuildWatch();
+  void refreshPose(ColliderSlot slot);
+  void computePose(ColliderSlot slot);
   void syncFromScene();
+  void writeBack();
+
+  // Wheels (PhysicsWheels.cpp).
   void runWheels(float dt);
   static float effectiveMass(const BodyRecord& body, Vector3 arm, Vector3 direction);
+
   void applyForces(float dt);
-  void writeBack();
+
+  // Contacts (PhysicsContacts.cpp).
   void collectTouches();
   void collectTriggers();
   void collectCollisions();
@@ -188,10 +219,9 @@ struct PhysicsWorld::State {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
-  std::vector<BodyRecord> bodies;
-  std::vector<ColliderRecord> colliders;
-  std::vector<WheelRecord> wheels;
-  std::vector<int> freeBodies, freeColliders, freeWheels;
+  Bodies bodies;
+  Colliders colliders;
+  Wheels wheels;
   bool pending = false;     // something awaits `flush`
   bool resolveAll = false;  // a body came or went: every collider and wheel looks again
   int64_t steps = 0;
@@ -199,16 +229,58 @@ struct PhysicsWorld::State {
   // Every collider's chain, packed together so the per-step look for moved objects runs
   // through memory in order; and the static triggers.
   struct Watch {
-    int slot;
+    ColliderSlot slot;
     uint32_t first, count;
   };
   std::vector<Link> watchLinks;
   std::vector<Watch> watchList;
-  std::vector<int> staticTriggers;
+  std::vector<ColliderSlot> staticTriggers;
   bool watchDirty = true;
 
   std::vector<Touch> current, previous;
   std::vector<Event> events;
+
+ private:
+  template <class Record, class Tag>
+  static Record* checked(detail::SlotTable<Record, Tag>& table, PhysicsSlot<Tag> slot) {
+    Record* record = table.find(slot);
+    assert((record || !slot.taken()) &&
+           "a physics component's slot is stale or belongs to another world");
+    return record;
+  }
+
+  // The kind-specific halves of `join` and `leave`.
+  Bodies& tableOf(RigidBody*) { return bodies; }
+  Colliders& tableOf(Collider*) { return colliders; }
+  Wheels& tableOf(WheelCollider*) { return wheels; }
+  void joined(RigidBody& component, BodySlot slot, BodyRecord& record);
+  void joined(Collider&, ColliderSlot, ColliderRecord&) {}
+  void joined(WheelCollider&, WheelSlot, WheelRecord&) {}
+  void leaving(RigidBody& component, BodySlot slot, BodyRecord& record);
+  void leaving(Collider& component, ColliderSlot slot, ColliderRecord& record);
+  void leaving(WheelCollider& component, WheelSlot slot, WheelRecord& record);
 };
+
+template <class Member>
+void PhysicsWorld::State::join(Member& component) {
+  auto& table = tableOf(&component);
+  auto slot = table.take();
+  auto& record = table[slot];
+  record.component = &component;
+  component.slot_ = slot;
+  pending = true;
+  joined(component, slot, record);
+}
+
+template <class Member>
+void PhysicsWorld::State::leave(Member& component) {
+  auto& table = tableOf(&component);
+  auto slot = component.slot_;
+  auto* record = checked(table, slot);
+  component.slot_ = {};
+  if (!record) return;
+  leaving(component, slot, *record);
+  table.release(slot);
+}
 
 }  // namespace engine

@@ -4,32 +4,36 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldState.h"
 
 namespace engine {
 
+using detail::bt;
+using detail::ours;
+
 namespace {
-Vector3 ours(const btVector3& v) {
-  return {v.x(), v.y(), v.z()};
-}
-btVector3 bt(Vector3 v) {
-  return {v.x, v.y, v.z};
+/// The simulated body behind `body` in `world`, or null outside one.
+btRigidBody* simulated(PhysicsWorld* world, const RigidBody& body) {
+  PhysicsWorld::State* state = PhysicsWorld::State::of(world);
+  auto* record = state ? state->recordOf(body) : nullptr;
+  return record ? record->body.get() : nullptr;
 }
 }  // namespace
 
 RigidBody::~RigidBody() {
-  if (world_) world_->state_->removeBody(*this);
+  if (world_) world_->state_->leave(*this);
 }
 
 void RigidBody::onEnable() {
   world_ = &PhysicsWorld::of(engine().scene());
-  world_->state_->addBody(*this);
+  world_->state_->join(*this);
 }
 
 void RigidBody::onDisable() {
   if (!world_) return;
-  world_->state_->removeBody(*this);
+  world_->state_->leave(*this);
   world_ = nullptr;
 }
 
@@ -63,28 +67,28 @@ void RigidBody::setKinematic(bool kinematic) {
 
 Vector3 RigidBody::velocity() const {
   if (kinematic_) return Vector3::zero();
-  if (world_) return ours(world_->state_->bodyOf(*this).body->getLinearVelocity());
+  if (btRigidBody* b = simulated(world_, *this)) return ours(b->getLinearVelocity());
   return velocity_;
 }
 
 void RigidBody::setVelocity(Vector3 metresPerSecond) {
   if (kinematic_) return;
-  if (world_)
-    world_->state_->bodyOf(*this).body->setLinearVelocity(bt(metresPerSecond));
+  if (btRigidBody* b = simulated(world_, *this))
+    b->setLinearVelocity(bt(metresPerSecond));
   else
     velocity_ = metresPerSecond;
 }
 
 Vector3 RigidBody::angularVelocity() const {
   if (kinematic_) return Vector3::zero();
-  if (world_) return ours(world_->state_->bodyOf(*this).body->getAngularVelocity());
+  if (btRigidBody* b = simulated(world_, *this)) return ours(b->getAngularVelocity());
   return angularVelocity_;
 }
 
 void RigidBody::setAngularVelocity(Vector3 radiansPerSecond) {
   if (kinematic_) return;
-  if (world_)
-    world_->state_->bodyOf(*this).body->setAngularVelocity(bt(radiansPerSecond));
+  if (btRigidBody* b = simulated(world_, *this))
+    b->setAngularVelocity(bt(radiansPerSecond));
   else
     angularVelocity_ = radiansPerSecond;
 }
@@ -94,7 +98,7 @@ Vector3 RigidBody::pointVelocity(Vector3 worldPoint) const {
 }
 
 Vector3 RigidBody::position() const {
-  if (world_) return ours(world_->state_->bodyOf(*this).body->getWorldTransform().getOrigin());
+  if (btRigidBody* b = simulated(world_, *this)) return ours(b->getWorldTransform().getOrigin());
   return transform().position();
 }
 
@@ -104,10 +108,7 @@ void RigidBody::setPosition(Vector3 world) {
 }
 
 Quaternion RigidBody::rotation() const {
-  if (world_) {
-    btQuaternion q = world_->state_->bodyOf(*this).body->getWorldTransform().getRotation();
-    return {q.x(), q.y(), q.z(), q.w()};
-  }
+  if (btRigidBody* b = simulated(world_, *this)) return ours(b->getWorldTransform().getRotation());
   return transform().rotation();
 }
 
@@ -138,9 +139,9 @@ void RigidBody::addForceAtPosition(Vector3 force, Vector3 worldPoint) {
 }
 
 Vector3 RigidBody::inertiaTensor() const {
-  if (!world_) return Vector3::one() * (0.1f * mass_);
-  world_->state_->flush();
-  return ours(world_->state_->bodyOf(*this).body->getLocalInertia());
+  if (world_) world_->state_->flush();
+  if (btRigidBody* b = simulated(world_, *this)) return ours(b->getLocalInertia());
+  return Vector3::one() * (PhysicsWorld::State::kShapelessInertia * mass_);
 }
 
 }  // namespace engine

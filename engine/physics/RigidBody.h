@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsSlot.h"
 
 namespace engine {
 
@@ -91,7 +92,7 @@ class RigidBody final : public Component {
   Vector3 torque_;
 
   PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  BodySlot slot_;
 };
 
 }  // namespace engine

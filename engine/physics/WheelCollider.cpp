@@ -7,17 +7,17 @@
 namespace engine {
 
 WheelCollider::~WheelCollider() {
-  if (world_) world_->state_->removeWheel(*this);
+  if (world_) world_->state_->leave(*this);
 }
 
 void WheelCollider::onEnable() {
   world_ = &PhysicsWorld::of(engine().scene());
-  world_->state_->addWheel(*this);
+  world_->state_->join(*this);
 }
 
 void WheelCollider::onDisable() {
   if (!world_) return;
-  world_->state_->removeWheel(*this);
+  world_->state_->leave(*this);
   world_ = nullptr;
 }
 
@@ -29,8 +29,8 @@ RigidBody* WheelCollider::attachedBody() const {
   if (!world_) return nullptr;
   auto& state = *world_->state_;
   state.flush();
-  int body = state.wheels[static_cast<size_t>(slot_)].body;
-  return body >= 0 ? state.bodies[static_cast<size_t>(body)].component : nullptr;
+  const auto* record = state.recordOf(*this);
+  return record ? state.bodyComponent(record->body) : nullptr;
 }
 
 }  // namespace engine

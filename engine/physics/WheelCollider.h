@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/PhysicsSlot.h"
 
 namespace engine {
 
@@ -96,7 +97,7 @@ class WheelCollider final : public Component {
   SceneObject* groundObject_ = nullptr;
 
   PhysicsWorld* world_ = nullptr;
-  int slot_ = -1;
+  WheelSlot slot_;
 };
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/WheelCollider.h"
+#include "support/heap/BulletAllocationCounter.h"
 
 // ---------------------------------------------------------------------------------------------
 // Allocation counting for the whole binary.
@@ -33,7 +34,7 @@ void* allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 int64_t allocations() {
-  return gNewCalls + engine::PhysicsWorld::simulationAllocationCount();
+  return gNewCalls + testing_support::bulletAllocationCount();
 }
 }  // namespace
 

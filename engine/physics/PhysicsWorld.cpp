@@ -1,37 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
-#include <atomic>
-#include <cstdlib>
-
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorldState.h"
 
 namespace engine {
 
-namespace {
-
-std::atomic<int64_t> gSimulationAllocations{0};
-
-void* countedAllocate(size_t size) {
-  gSimulationAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size);
-}
-void countedFree(void* block) {
-  std::free(block);
-}
-
-// Bullet's allocator is routed through a counter before the first world allocates anything;
-// blocks allocated earlier elsewhere would be freed with the same `free`, so the switch is safe.
-const bool kCountingInstalled = [] {
-  btAlignedAllocSetCustom(countedAllocate, countedFree);
-  return true;
-}();
-
-}  // namespace
-
-PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : state_(std::make_unique<State>(settings)) {
-  (void)kCountingInstalled;
-}
+PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : state_(std::make_unique<State>(settings)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -60,10 +34,6 @@ void PhysicsWorld::fixedStep(float seconds) {
 
 int64_t PhysicsWorld::stepCount() const {
   return state_->steps;
-}
-
-int64_t PhysicsWorld::simulationAllocationCount() {
-  return gSimulationAllocations.load(std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -62,9 +62,6 @@ class PhysicsWorld final : public EngineSystem {
 
   /// Steps taken since the world was made.
   int64_t stepCount() const;
-  /// Heap allocations the simulation library has made in this process so far (it allocates
-  /// with `malloc`, out of sight of `operator new`); for tests and benchmarks.
-  static int64_t simulationAllocationCount();
 
   struct State;  // the simulation's internals, opaque outside the physics layer
 

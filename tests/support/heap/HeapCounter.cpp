@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "support/heap/BulletAllocationCounter.h"
 
 // The replacement operators below serve the whole test binary; they only count while a counter
 // is alive on the calling thread, so other tests are unaffected. Every form is replaced, so that
@@ -83,9 +83,7 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 namespace testing_support {
 
 HeapCounter::HeapCounter()
-    : startNew_(tAllocations),
-      startSimulation_(engine::PhysicsWorld::simulationAllocationCount()),
-      wasCounting_(tCounting) {
+    : startNew_(tAllocations), startSimulation_(bulletAllocationCount()), wasCounting_(tCounting) {
   tCounting = true;
 }
 
@@ -94,8 +92,7 @@ HeapCounter::~HeapCounter() {
 }
 
 int64_t HeapCounter::count() const {
-  return (tAllocations - startNew_) +
-         (engine::PhysicsWorld::simulationAllocationCount() - startSimulation_);
+  return (tAllocations - startNew_) + (bulletAllocationCount() - startSimulation_);
 }
 
 }  // namespace testing_support

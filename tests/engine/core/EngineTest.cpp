@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "support/TestEngine.h"
 
 using engine::Component;
@@ -49,6 +52,82 @@ TEST_F(EngineTest, OneFrameRunsItsPhasesInOrder) {
   EXPECT_EQ(take(), (std::vector<std::string>{"a:create", "a:enable"}));
   t.engine.tick(0.02);
   EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:fixed", "a:frame", "a:late"}));
+}
+
+// Every phase of one frame, each heard by a probe: the fixed step and its contact report, input,
+// a component started during the step, the frame and late callbacks, a scheduled call, a
+// sequence, the render, an end-of-frame sequence and a deferred destruction.
+TEST_F(EngineTest, OneFrameRunsEveryPhaseInTheOrderTheFrameIsWritten) {
+  struct Newcomer : Component {
+    void onStart() override { gJournal->push_back("start"); }
+  };
+  struct Mortal : Component {
+    void onDestroy() override {
+      if (gJournal) gJournal->push_back("destroy");
+    }
+  };
+  struct Pilot : Component {
+    bool armed = false;
+    SceneObject* victim = nullptr;
+    void note(const char* what) {
+      if (armed) gJournal->push_back(what);
+    }
+    void onFixedStep() override {
+      note("fixed");
+      if (armed) object().addComponent<Newcomer>();
+    }
+    void onTriggerEnter(const engine::Contact&) override { note("contact"); }
+    void onStart() override {
+      schedule(&Pilot::scheduled, 0.01);
+      startSequence(waitGameTime());
+    }
+    void onFrame() override { note("frame"); }
+    void scheduled() { note("scheduled"); }
+    engine::Sequence waitGameTime() {
+      co_await engine::WaitGameSeconds{0.01};
+      note("sequence");
+    }
+    engine::Sequence waitEndOfFrame() {
+      co_await engine::WaitEndOfFrame{};
+      note("end of frame");
+    }
+    void onLateFrame() override {
+      if (!armed) return;
+      note("late");
+      startSequence(waitEndOfFrame());
+      engine().destroy(*victim);
+    }
+  };
+  struct Host : engine::EngineSystem {
+    bool armed = false;
+    void readInput() override {
+      if (armed) gJournal->push_back("input");
+    }
+    void render() override {
+      if (armed) gJournal->push_back("render");
+    }
+  } host;
+  t.engine.addSystem(host);
+
+  auto& plane = t.engine.createObject("Plane");
+  plane.addComponent<engine::RigidBody>().setUseGravity(false);
+  plane.addComponent<engine::BoxCollider>();
+  auto& pilot = plane.addComponent<Pilot>();
+  auto& gate = t.engine.createObject("Gate");
+  auto& trigger = gate.addComponent<engine::BoxCollider>();
+  trigger.setSize({10, 10, 10});
+  trigger.setTrigger(true);
+  pilot.victim = &t.engine.createObject("Victim");
+  pilot.victim->addComponent<Mortal>();
+  t.engine.tick(0);  // everything starts; no time passes, so no step is taken
+
+  pilot.armed = host.armed = true;
+  take();
+  t.engine.tick(t.engine.time().fixedDeltaTime());
+  EXPECT_EQ(take(),
+            (std::vector<std::string>{"fixed", "contact", "input", "start", "frame", "scheduled",
+                                      "sequence", "late", "render", "end of frame", "destroy"}));
+  t.engine.removeSystem(host);
 }
 
 TEST_F(EngineTest, EveryComponentOfALoadedSceneIsCreatedBeforeAnyStarts) {

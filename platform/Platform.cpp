@@ -4,29 +4,21 @@
 
 namespace platform {
 
-namespace {
-Platform* gCurrent = nullptr;
-}  // namespace
-
 Platform::Platform(engine::Engine& engine, PlatformSettings settings)
     : adSettings_(std::move(settings.ads)),
       ads_(engine, std::move(settings.adSimulation)),
-      analytics_(settings.analyticsCollectionEnabled),
-      previous_(gCurrent) {
-  gCurrent = this;
-}
+      analytics_(settings.analyticsCollectionEnabled) {}
 
-Platform::~Platform() {
-  if (gCurrent == this) gCurrent = previous_;
-}
+Platform::~Platform() = default;
 
 Platform* Platform::current() {
-  return gCurrent;
+  return engine::CurrentInstance<Platform>::current();
 }
 
 Platform& services() {
-  if (!gCurrent) throw std::logic_error("no platform services are running (the host makes them)");
-  return *gCurrent;
+  Platform* platform = Platform::current();
+  if (!platform) throw std::logic_error("no platform services are running (the host makes them)");
+  return *platform;
 }
 
 }  // namespace platform

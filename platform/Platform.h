@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/CurrentInstance.h"
 #include "platform/AdNetwork.h"
 #include "platform/AdSettings.h"
 #include "platform/AndroidBridge.h"
@@ -66,7 +67,7 @@ class Platform {
   RecordingAnalytics analytics_;
   RecordingAndroidBridge android_;
   RecordingNativeShare iosShare_;
-  Platform* previous_;
+  engine::CurrentInstance<Platform> current_{*this};  // last: current once the rest is made
 };
 
 /// The current platform's services; throws `std::logic_error` when no platform is running.

@@ -10,21 +10,15 @@
 
 namespace engine {
 
-namespace {
-Engine* gCurrent = nullptr;
-}  // namespace
-
 Engine::Engine(EngineSettings settings)
     : settings_(settings),
       random_(settings.seed),
       scheduler_(*this),
       wallClock_(std::make_shared<SystemWallClock>()),
       preferences_(std::make_shared<MemoryPreferenceStore>()),
-      scene_(std::make_unique<Scene>("", -1)),
-      previous_(gCurrent) {
+      scene_(std::make_unique<Scene>("", -1)) {
   time_.fixedDeltaTime_ = settings.fixedStep;
   time_.maximumDeltaTime_ = settings.maximumDeltaTime;
-  gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -32,16 +26,16 @@ Engine::~Engine() {
   while (!roots_.empty())
     destroyNow(*roots_.back());
   scene_.reset();
-  gCurrent = previous_;
 }
 
 Engine* Engine::current() {
-  return gCurrent;
+  return CurrentInstance<Engine>::current();
 }
 
 Engine& Engine::require() {
-  if (!gCurrent) throw std::logic_error("no engine is running");
-  return *gCurrent;
+  Engine* engine = current();
+  if (!engine) throw std::logic_error("no engine is running");
+  return *engine;
 }
 
 Time& time() {

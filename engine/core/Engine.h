@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/CurrentInstance.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -187,7 +188,8 @@ class Engine {
   int pendingScene_ = -1;
   bool building_ = false;
   bool ticking_ = false;
-  Engine* previous_ = nullptr;
+  // The engine is current from the end of its members' making until its services are gone.
+  CurrentInstance<Engine> current_{*this};
   // Last member, so services go first, after the objects and while the rest is still whole.
   ServiceRegistry services_;
 };

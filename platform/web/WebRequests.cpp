@@ -4,26 +4,18 @@
 
 namespace platform {
 
-namespace {
-WebRequests* gCurrent = nullptr;
-}
+WebRequests::WebRequests() = default;
 
-WebRequests::WebRequests() : previous_(gCurrent) {
-  gCurrent = this;
-}
-
-WebRequests::~WebRequests() {
-  // Services may go out of order; only the current one hands the slot back.
-  if (gCurrent == this) gCurrent = previous_;
-}
+WebRequests::~WebRequests() = default;
 
 WebRequests* WebRequests::current() {
-  return gCurrent;
+  return engine::CurrentInstance<WebRequests>::current();
 }
 
 WebRequests& web() {
-  if (!gCurrent) throw std::logic_error("no web service is running (make a CurlWebRequests)");
-  return *gCurrent;
+  WebRequests* service = WebRequests::current();
+  if (!service) throw std::logic_error("no web service is running (make a CurlWebRequests)");
+  return *service;
 }
 
 }  // namespace platform

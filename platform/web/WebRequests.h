@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/CurrentInstance.h"
 #include "platform/web/WebRequest.h"
 
 namespace platform {
@@ -29,7 +30,7 @@ class WebRequests {
   virtual std::shared_ptr<XmlRequest> getXml(std::string url, std::string nodePath) = 0;
 
  private:
-  WebRequests* previous_;
+  engine::CurrentInstance<WebRequests> current_{*this};
 };
 
 /// The current web service; throws `std::logic_error` when none is running.

@@ -20,6 +20,7 @@
 #include "game/flight/AeroplaneController.h"
 #include "game/flight/AeroplaneUserControl4Axis.h"
 #include "game/flight/ArrowStick.h"
+#include "game/flight/ThrottleRate.h"
 #include "game/flight/TiltStick.h"
 #include "game/progress/GameData.h"
 
@@ -520,14 +521,8 @@ void Autopilot::apply() {
   if (engine::Scrollbar* slider = throttleSlider.get()) {
     if (slider->value() != lever) slider->moveTo(lever);
   } else {
-    // "Vertical" is a rate: it moves the throttle towards the wanted setting and then holds,
-    // except at the ends, where it keeps the throttle hard against its stop.
-    float gap = lever - aircraft->Throttle();
-    float rate = std::clamp(gap * 10, -1.f, 1.f);
-    if (std::abs(gap) < 0.005f) rate = 0;
-    if (lever <= 0) rate = -1;
-    if (lever >= 1) rate = 1;
-    in.setAxis(vertical_, rate);
+    // Without a slider the autopilot works the axis as the lever would.
+    in.setAxis(vertical_, throttleRate(lever, aircraft->Throttle()));
   }
   in.setAxis(horizontal_, rudder_);
   if (engine::HoldButton* button = brakeButton.get()) {

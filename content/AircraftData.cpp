@@ -179,20 +179,7 @@ void WheelData::applyTo(engine::WheelCollider& wheel) const {
 }
 
 void AircraftData::applyTo(game::AeroplaneController& plane) const {
-  plane.m_MaxEnginePower = m_MaxEnginePower;
-  plane.m_Lift = m_Lift;
-  plane.m_ZeroLiftSpeed = m_ZeroLiftSpeed;
-  plane.m_RollEffect = m_RollEffect;
-  plane.m_PitchEffect = m_PitchEffect;
-  plane.m_YawEffect = m_YawEffect;
-  plane.m_BankedTurnEffect = m_BankedTurnEffect;
-  plane.m_AerodynamicEffect = m_AerodynamicEffect;
-  plane.m_AutoTurnPitch = m_AutoTurnPitch;
-  plane.m_AutoRollLevel = m_AutoRollLevel;
-  plane.m_AutoPitchLevel = m_AutoPitchLevel;
-  plane.m_AirBrakesEffect = m_AirBrakesEffect;
-  plane.m_ThrottleChangeSpeed = m_ThrottleChangeSpeed;
-  plane.m_DragIncreaseFactor = m_DragIncreaseFactor;
+  static_cast<game::AeroplaneTuning&>(plane) = *this;
 }
 
 void AircraftData::applyTo(engine::RigidBody& body) const {

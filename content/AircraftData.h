@@ -7,6 +7,7 @@
 
 #include "engine/math/Vector3.h"
 #include "engine/ui/Color.h"
+#include "game/flight/AeroplaneTuning.h"
 
 namespace game {
 class AeroplaneController;
@@ -50,31 +51,15 @@ struct AircraftLook {
 };
 
 /// What a designer tunes per aircraft: its name and garage price, the flight model's tuning (the
-/// fields of `AeroplaneController` under their own names; the X1/X2 multiplier belongs to the HUD
-/// and is not tuning), the rigid body, the flight input's stick limits and the wheels. Read from
-/// data/aircraft.json, whose top level is {"aircraft": [entry, ...]} in aircraft-index order;
+/// fields of `AeroplaneTuning`, which the flight model carries; the X1/X2 multiplier belongs to
+/// the HUD and is not tuning), the rigid body, the flight input's stick limits and the wheels. Read
+/// from data/aircraft.json, whose top level is {"aircraft": [entry, ...]} in aircraft-index order;
 /// every field below is required in each entry, unknown fields are refused.
-struct AircraftData {
+struct AircraftData : game::AeroplaneTuning {  // "flight": the flight model's tuning
   /// Shown in the garage under the aircraft.
   std::string name;
   /// What the garage charges for it, in whole cash (>= 0); the first aircraft is free.
   int price = 0;
-
-  // "flight": the flight model, in its own units (newtons, world units per second, per second).
-  float m_MaxEnginePower = 40;
-  float m_Lift = 0.002f;
-  float m_ZeroLiftSpeed = 300;
-  float m_RollEffect = 1;
-  float m_PitchEffect = 1;
-  float m_YawEffect = 0.2f;
-  float m_BankedTurnEffect = 0.5f;
-  float m_AerodynamicEffect = 0.02f;
-  float m_AutoTurnPitch = 0.5f;
-  float m_AutoRollLevel = 0.2f;
-  float m_AutoPitchLevel = 0.2f;
-  float m_AirBrakesEffect = 3;
-  float m_ThrottleChangeSpeed = 0.3f;
-  float m_DragIncreaseFactor = 0.001f;
 
   // "body": kilograms, and drag per second.
   float mass = 1;

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
+#include "game/flight/AeroplaneTuning.h"
 
 namespace engine {
 class RigidBody;
@@ -22,36 +23,15 @@ namespace game {
 /// down), a positive pitch input pitches the nose down, a positive yaw input turns the nose
 /// right; `RollAngle` is positive banked right, `PitchAngle` positive with the nose below the
 /// horizon.
-class AeroplaneController : public engine::Component {
+class AeroplaneController : public engine::Component, public AeroplaneTuning {
  public:
   /// The flight model created last; empty once it is destroyed.
   static inline engine::Ref<AeroplaneController> Agent{nullptr, "AeroplaneController.Agent"};
 
-  // Tuning, per aircraft; the scene may change any of them.
   /// Speed switch of the HUD: 1 or 2, multiplies the engine force.
   float m_MaxEnginePower_Multiplier = 1;
-  /// Engine force at full throttle; 0 after a crash.
-  float m_MaxEnginePower = 40;
-  float m_Lift = 0.002f;
-  /// Forward speed at which lift has fallen to zero (lift peaks at two thirds of it).
-  float m_ZeroLiftSpeed = 300;
-  float m_RollEffect = 1;
-  float m_PitchEffect = 1;
-  float m_YawEffect = 0.2f;
-  /// Yaw torque produced by banking.
-  float m_BankedTurnEffect = 0.5f;
-  /// Rate at which the velocity turns towards the nose and the nose towards the velocity.
-  float m_AerodynamicEffect = 0.02f;
-  /// Nose-up pitch added while banked, when the pitch is left to auto-level.
-  float m_AutoTurnPitch = 0.5f;
-  float m_AutoRollLevel = 0.2f;
-  float m_AutoPitchLevel = 0.2f;
-  /// Drag multiplier while the air brakes are on.
-  float m_AirBrakesEffect = 3;
-  /// Throttle change per second at a throttle input of 1.
-  float m_ThrottleChangeSpeed = 0.3f;
-  /// Extra linear drag per unit of speed.
-  float m_DragIncreaseFactor = 0.001f;
+  // The tuning proper (m_MaxEnginePower, m_Lift ... m_DragIncreaseFactor) comes from
+  // AeroplaneTuning, per aircraft; the scene may change any of it.
 
   /// Set by a crash: the throttle then winds down by itself whatever the input.
   bool m_Immobilized = false;

@@ -23,10 +23,6 @@ using engine::SceneObject;
 using engine::Vector2;
 using game::SettingsController;
 
-// The cash display's requests: close the screen after an interstitial, open the mission panel.
-constexpr int kBackPurpose = 6;
-constexpr int kLevelSelectPurpose = 7;
-
 // A setting's name on the left of its control (`width` wide), right-aligned against it.
 void caption(SceneObject& panelObject, const std::string& name, Vector2 anchor, float width,
              const std::string& text) {
@@ -146,13 +142,15 @@ SettingsScreen SettingsScreen::build(SceneObject& canvas, const Options& options
   if (options.back == Back::Direct) {
     back.onClick.addListener(c, &SettingsController::onBack);
   } else {
-    back.onClick.addListener(*options.cash,
-                             [](game::DisplayCash& d) { d.ShowInterstitialAD(kBackPurpose); });
+    back.onClick.addListener(*options.cash, [](game::DisplayCash& d) {
+      d.ShowInterstitialAD(game::InterstitialPurpose::SettingsBack);
+    });
   }
   if (options.playMissionPanel) {
     c.PlayMissionGUI = options.playMissionPanel;
-    levelSelect->onClick.addListener(
-        *options.cash, [](game::DisplayCash& d) { d.ShowInterstitialAD(kLevelSelectPurpose); });
+    levelSelect->onClick.addListener(*options.cash, [](game::DisplayCash& d) {
+      d.ShowInterstitialAD(game::InterstitialPurpose::MissionPanel);
+    });
     out.levelSelect = levelSelect;
   }
 

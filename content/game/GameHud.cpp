@@ -305,7 +305,8 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   m.X2PopupRewardText = label(offer, "Reward", {0.35f, 0.6f});
   m.X2PopupDoubleRewardText = label(offer, "DoubleReward", {0.65f, 0.6f});
   auto& doubleButton = button(offer, "WatchButton", {0.5f, 0.25f}, "WATCH AD");
-  doubleButton.onClick.addListener(m, [](game::GameManager& g) { g.ShowRewardedAd(2); });
+  doubleButton.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowRewardedAd(game::RewardedPurpose::DoubleReward); });
   // Left alone, the offer counts down and then plays the rewarded interstitial that doubles.
   engine::Text& countdown = label(offer, "Countdown", {0.5f, 0.42f});
   auto& timer = countdown.object().addComponent<game::Timer>();
@@ -318,11 +319,14 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   m.mRewardBonusText_MissionCompleted = *out.completed.bonus;
   m.mTimerText_MissionCompleted = *out.completed.time;
   auto& completedHome = button(completed, "HomeButton", {0.3f, 0.12f}, "HOME");
-  completedHome.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(2); });
+  completedHome.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Home); });
   auto& completedRetry = button(completed, "RetryButton", {0.5f, 0.12f}, "RETRY");
-  completedRetry.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(3); });
+  completedRetry.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Retry); });
   auto& next = button(completed, "NextLevel_Button", {0.7f, 0.12f}, "NEXT");
-  next.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(4); });
+  next.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::NextMission); });
   m.NextLevel_Button = next.object();
   auto& share = button(completed, "ShareButton", {0.9f, 0.12f}, "SHARE");
   share.onClick.addListener(m, &game::GameManager::shareText);
@@ -339,11 +343,14 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   m.mRewardBonusText_MissionFailed = *out.failed.bonus;
   m.mTimerText_MissionFailed = *out.failed.time;
   auto& failedHome = button(failed, "HomeButton", {0.35f, 0.12f}, "HOME");
-  failedHome.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(2); });
+  failedHome.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Home); });
   auto& failedRetry = button(failed, "RetryButton", {0.65f, 0.12f}, "RETRY");
-  failedRetry.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(3); });
+  failedRetry.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Retry); });
   auto& skip = button(failed, "SkipLevel_Button", {0.5f, 0.3f}, "SKIP MISSION");
-  skip.onClick.addListener(m, [](game::GameManager& g) { g.ShowRewardedAd(5); });
+  skip.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowRewardedAd(game::RewardedPurpose::SkipMission); });
   skip.object().setActive(false);
   m.SkipLevel_Button = skip.object();
 
@@ -353,9 +360,11 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   auto& resume = button(pausePanel, "ResumeButton", {0.5f, 0.5f}, "RESUME");
   resume.onClick.addListener(m, &game::GameManager::ResumeGame);
   auto& pauseHome = button(pausePanel, "HomeButton", {0.35f, 0.3f}, "HOME");
-  pauseHome.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(2); });
+  pauseHome.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Home); });
   auto& pauseRetry = button(pausePanel, "RetryButton", {0.65f, 0.3f}, "RETRY");
-  pauseRetry.onClick.addListener(m, [](game::GameManager& g) { g.ShowInterstitalAd(3); });
+  pauseRetry.onClick.addListener(
+      m, [](game::GameManager& g) { g.ShowInterstitalAd(game::InterstitialPurpose::Retry); });
   auto& pauseSettings = button(pausePanel, "SettingsButton", {0.5f, 0.12f}, "SETTINGS");
   // A window host writes its keys and pad buttons here; a phone has none to list.
   SceneObject& keys = pinned(pausePanel, "KeysText", kRight, {-kMargin, 0}, {440, 760});

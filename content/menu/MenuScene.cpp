@@ -56,11 +56,6 @@ using engine::Vector2;
 constexpr int kMissionCount = game::MissionData::kMissionCount;
 constexpr int kPageCount = kMissionCount / MenuScene::kMissionsPerPage;
 constexpr int kStars = 5;
-// The rewarded videos the menu asks for, by what they pay.
-constexpr int kFreeCashPurpose = 1;
-constexpr int kDailyRewardPurpose = 3;
-constexpr int kMissionBonusPurpose = 4;
-constexpr int kTrialPurpose = 6;
 
 // A control that shows `open` and hides `close`.
 void opens(Button& control, SceneObject& open, SceneObject& close) {
@@ -231,10 +226,10 @@ void buildMainMenu(SceneObject& canvas, const MenuContent& content, const Showro
   if (games.size() > 2) menu.EntranceAdLink = games[2].android;
   s.menu = menu;
 
-  daily.onClick.addListener(*s.cash,
-                            [](game::DisplayCash& c) { c.ShowRewardedAd(kDailyRewardPurpose); });
-  s.freeCash->onClick.addListener(*s.cash,
-                                  [](game::DisplayCash& c) { c.ShowRewardedAd(kFreeCashPurpose); });
+  daily.onClick.addListener(
+      *s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(game::RewardedPurpose::DailyReward); });
+  s.freeCash->onClick.addListener(
+      *s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(game::RewardedPurpose::Cash); });
   s.touchToStart->onClick.addListener(menu, &game::MainMenuGUI::TouchToStartGame);
   s.exit->onClick.addListener(menu, &game::MainMenuGUI::OnExit);
   s.unlockNextMission->onClick.addListener(menu, &game::MainMenuGUI::unlock1lvl);
@@ -329,7 +324,7 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
   // Leaving the selection closes the summary too, so that it opens on its pages again.
   closes(*s.levelsBack, summaryPanel);
   s.summaryBonus->onClick.addListener(
-      *s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(kMissionBonusPurpose); });
+      *s.cash, [](game::DisplayCash& c) { c.ShowRewardedAd(game::RewardedPurpose::MissionBonus); });
 }
 
 void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom& showroom,
@@ -413,8 +408,9 @@ void buildGarage(SceneObject& canvas, const MenuContent& content, const Showroom
   s.previousAircraft->onClick.addListener(garage, &game::GarageGUI::PreviousAircraft);
   s.buy->onClick.addListener(garage, &game::GarageGUI::OnBuyAircraft);
   s.choose->onClick.addListener(garage, &game::GarageGUI::OnChooseAircraft);
-  s.tryAircraft->onClick.addListener(*s.cash,
-                                     [](game::DisplayCash& c) { c.ShowRewardedAd(kTrialPurpose); });
+  s.tryAircraft->onClick.addListener(*s.cash, [](game::DisplayCash& c) {
+    c.ShowRewardedAd(game::RewardedPurpose::AircraftTrial);
+  });
   // Back to the mission selection, its summary closed.
   s.garageBack->onClick.addListener(
       hangar, [&levels = *s.levelsPanel, &summary = *s.summaryPanel](SceneObject& h) {

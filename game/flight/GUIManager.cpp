@@ -27,8 +27,6 @@ constexpr int kTiltScheme = 0;
 constexpr int kButtonScheme = 1;
 constexpr int kJoystickScheme = 2;
 constexpr int kFirstMission = MissionData::kFirstMission;
-constexpr int kDoubleRewardPurpose = 2;
-constexpr int kDoubleSpeedPurpose = 7;
 
 // Writes the whole number `value` followed by `suffix` into `text`, reusing its storage, so a
 // readout refreshed every frame allocates nothing once it has grown to its longest.
@@ -185,11 +183,11 @@ void GUIManager::SwitchAircraftSpeed() {
 }
 
 void GUIManager::x2RewardsAd() {
-  GoogleAdMobController::instance->ShowRewardedAd(kDoubleRewardPurpose);
+  GoogleAdMobController::instance->ShowRewardedAd(RewardedPurpose::DoubleReward);
 }
 
 void GUIManager::X2SpeedAd() {
-  GoogleAdMobController::instance->ShowRewardedAd(kDoubleSpeedPurpose);
+  GoogleAdMobController::instance->ShowRewardedAd(RewardedPurpose::DoubleSpeed);
 }
 
 void GUIManager::UpdateMissionCounter() {

@@ -7,12 +7,6 @@
 #include "game/ui/NumberFormat.h"
 
 namespace game {
-namespace {
-
-// The mission panel of the settings screen needs no ad in front of it.
-constexpr int kMissionPanelPurpose = 7;
-
-}  // namespace
 
 void DisplayCash::onCreate() {
   Agent = this;
@@ -26,12 +20,13 @@ void DisplayCash::UpdateCash() {
   CashText->setText(FormatThousands(GameData::GetTotalCash()));
 }
 
-void DisplayCash::ShowRewardedAd(int index) {
+void DisplayCash::ShowRewardedAd(RewardedPurpose index) {
   GoogleAdMobController::instance->ShowRewardedAd(index);
 }
 
-void DisplayCash::ShowInterstitialAD(int index) {
-  if (index == kMissionPanelPurpose) {
+void DisplayCash::ShowInterstitialAD(InterstitialPurpose index) {
+  // The mission panel of the settings screen needs no ad in front of it.
+  if (index == InterstitialPurpose::MissionPanel) {
     SettingsController::Agent->onLevelSelect();
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/services/AdPurpose.h"
 
 namespace engine {
 class Text;
@@ -31,11 +32,11 @@ class DisplayCash : public engine::Component {
   /// Asks the ad manager for a rewarded video whose reward is `index` (1 = 500 cash, 3 = the
   /// daily reward, 4 = the mission bonus, 6 = an aircraft trial); the scene's ad reaction pays
   /// it once the video has paid out.
-  void ShowRewardedAd(int index);
+  void ShowRewardedAd(RewardedPurpose index);
   /// 7 opens the mission panel of the settings screen at once, without an ad. Any other
   /// `index` asks the ad manager for an interstitial; the scene's ad reaction then performs
   /// the action of `index` (5 = fly from the garage, 6 = close the settings screen).
-  void ShowInterstitialAD(int index);
+  void ShowInterstitialAD(InterstitialPurpose index);
 };
 
 }  // namespace game

@@ -20,8 +20,6 @@
 namespace game {
 namespace {
 
-constexpr int kPlayPurpose = 5;
-
 void SendFlightStart(int flightIndex) {
   platform::services().engineAnalytics().customEvent("flight_start",
                                                      {{"flight_index", flightIndex}});
@@ -96,7 +94,7 @@ void GarageGUI::OnBuyAircraft() {
 }
 
 void GarageGUI::OnChooseAircraft() {
-  GoogleAdMobController::instance->ShowInterstitial(kPlayPurpose);
+  GoogleAdMobController::instance->ShowInterstitial(InterstitialPurpose::GaragePlay);
 }
 
 void GarageGUI::onPlay() {

@@ -322,12 +322,12 @@ engine::Sequence GameManager::LoadAsyncScene(std::string sceneIndex) {
 // ---------------------------------------------------------------------------------------------
 // Ads and sharing.
 
-void GameManager::ShowInterstitalAd(int val) {
+void GameManager::ShowInterstitalAd(InterstitialPurpose val) {
   engine::time().setTimeScale(1);
   GoogleAdMobController::instance->ShowInterstitial(val);
 }
 
-void GameManager::ShowRewardedAd(int index) {
+void GameManager::ShowRewardedAd(RewardedPurpose index) {
   GoogleAdMobController::instance->ShowRewardedAd(index);
 }
 

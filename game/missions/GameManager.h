@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sequence.h"
 #include "engine/ui/Sprite.h"
+#include "game/services/AdPurpose.h"
 
 namespace engine {
 class AudioSource;
@@ -129,9 +130,9 @@ class GameManager : public engine::Component {
 
   /// Sets the time scale to 1, then asks the ad manager for an interstitial for purpose `val`;
   /// the scene's ad reaction performs the action whether an ad showed or not.
-  void ShowInterstitalAd(int val);
+  void ShowInterstitalAd(InterstitialPurpose val);
   /// Asks the ad manager for a rewarded video for purpose `index`.
-  void ShowRewardedAd(int index);
+  void ShowRewardedAd(RewardedPurpose index);
   /// Passes the share button on to the share component.
   void shareText();
   /// Kept for the scenes that bind it; does nothing.

@@ -28,27 +28,28 @@ void withdrawDoubleRewardOffer() {
 }  // namespace
 
 void AdMobCallBack::InterstialAdClosed() {
-  const int purpose = GoogleAdMobController::instance->interstitialAdVal;
+  const auto purpose =
+      static_cast<InterstitialPurpose>(GoogleAdMobController::instance->interstitialAdVal);
   switch (purpose) {
-    case 2:
+    case InterstitialPurpose::Home:
       GameManager::Agent->OnHome();
       break;
-    case 3:
+    case InterstitialPurpose::Retry:
       GameManager::Agent->OnRestart();
       break;
-    case 4:
+    case InterstitialPurpose::NextMission:
       GameManager::Agent->NextMission();
       break;
-    case 5:
+    case InterstitialPurpose::GaragePlay:
       GarageGUI::Agent->onPlay();
       break;
-    case 6:
+    case InterstitialPurpose::SettingsBack:
       SettingsController::Agent->onBack();
       break;
-    case 7:
+    case InterstitialPurpose::MissionPanel:
       SettingsController::Agent->onLevelSelect();
       break;
-    default:
+    default:  // a value no request gives
       break;
   }
 }
@@ -56,38 +57,38 @@ void AdMobCallBack::InterstialAdClosed() {
 void AdMobCallBack::RewardedAdClosed() {
   GoogleAdMobController& ads = *GoogleAdMobController::instance;
   if (!ads.rewardEarned) return;
-  const int purpose = ads.rewardAdIndex;
+  const auto purpose = static_cast<RewardedPurpose>(ads.rewardAdIndex);
   ads.rewardEarned = false;
   switch (purpose) {
-    case 1:
+    case RewardedPurpose::Cash:
       GameData::AddTotalCash(kRewardedCash);
       break;
-    case 2:
+    case RewardedPurpose::DoubleReward:
       GameManager::Agent->Add2x();
       withdrawDoubleRewardOffer();
       // A second ad straight after the video would be one too many: the next interstitial
       // request goes on without one.
       ads.justRewarded = true;
       break;
-    case 5:
+    case RewardedPurpose::SkipMission:
       GameManager::Agent->onSkipLevel();
       break;
-    case 7:
+    case RewardedPurpose::DoubleSpeed:
       GUIManager::Agent->SwitchAircraftSpeed();
       break;
-    case 3:
+    case RewardedPurpose::DailyReward:
       MainMenuGUI::Agent->OnDailyReward();
       break;
-    case 4:
+    case RewardedPurpose::MissionBonus:
       MissionData::BonusClaimed = true;
       LevelsGUI::Agent->HangarHUD->setActive(true);
       LevelsGUI::Agent->object().setActive(false);
       break;
-    case 6:
+    case RewardedPurpose::AircraftTrial:
       Preferences::TryVehSetBool(Preferences::TrialKey(GarageGUI::Agent->CurrentIndex), true);
       GarageGUI::Agent->TryVehcile();
       break;
-    default:
+    default:  // a value no request gives
       break;
   }
 }

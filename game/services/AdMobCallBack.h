@@ -9,10 +9,8 @@ namespace game {
 /// manager's `interstitialAdVal`); a rewarded video that paid grants the reward it was watched
 /// for (by `rewardAdIndex`). Unknown purposes do nothing.
 ///
-/// Interstitial purposes: 2 home, 3 retry, 4 next mission (the game scene's `GameManager`);
-/// 5 garage play, 6 settings back, 7 mission panel (menu scene). Rewarded purposes: 1 cash +500,
-/// 2 double mission reward, 3 daily reward, 4 mission bonus, 5 skip the mission, 6 aircraft
-/// trial, 7 double speed. Each action goes to the manager of the scene that asked for the ad.
+/// The purposes are `InterstitialPurpose` and `RewardedPurpose`. Each action goes to the manager
+/// of the scene that asked for the ad.
 class AdMobCallBack : public AdReactions {
  public:
   /// Performs the action of the ad manager's `interstitialAdVal`.

@@ -272,8 +272,8 @@ void GoogleAdMobController::HandleInterstitialAdLoaded(std::shared_ptr<platform:
                  [this](const AdError& e) { HandleInterstitialAdFailedToShow(e); });
 }
 
-void GoogleAdMobController::ShowInterstitial(int index) {
-  interstitialAdVal = index;
+void GoogleAdMobController::ShowInterstitial(InterstitialPurpose index) {
+  interstitialAdVal = static_cast<int>(index);
   if (interstitialAd && interstitialAd->canShow()) {
     if (justRewarded) {
       // The player has just watched a video for the double reward; a second ad in a row is
@@ -326,8 +326,8 @@ void GoogleAdMobController::HandleRewardedAdLoaded(std::shared_ptr<platform::Rew
       "rewarded ad failed to show", [this](const AdError& e) { HandleRewardedAdFailedToShow(e); });
 }
 
-void GoogleAdMobController::ShowRewardedAd(int index) {
-  rewardAdIndex = index;
+void GoogleAdMobController::ShowRewardedAd(RewardedPurpose index) {
+  rewardAdIndex = static_cast<int>(index);
   if (rewardedAd) {
     // An ad already shown is shown again; the network answers with a failure to show.
     rewardedAd->show(whileAlive("rewarded ad reward", [this](const platform::Reward& reward) {

@@ -9,6 +9,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/device/ScreenOrientation.h"
 #include "engine/ui/UiEvent.h"
+#include "game/services/AdPurpose.h"
 #include "platform/AdNetwork.h"
 
 namespace game {
@@ -97,12 +98,12 @@ class GoogleAdMobController : public engine::Component {
   /// Shows the held interstitial for purpose `index`. The scene's reaction runs once: when the
   /// ad closes; at once when the ad is skipped after a double reward; or 0.1 s of game time
   /// later when none could be shown. It does not run when a shown ad fails to open.
-  void ShowInterstitial(int index);
+  void ShowInterstitial(InterstitialPurpose index);
 
   void RequestAndLoadRewardedAd();
   /// Shows the held rewarded ad for purpose `index`; the scene's reaction runs when it closes.
   /// With none held, a load starts and nothing else happens.
-  void ShowRewardedAd(int index);
+  void ShowRewardedAd(RewardedPurpose index);
 
   void RequestRewardedInterstitialAd();
   /// Shows the held rewarded interstitial for `rewardedinterstitalAdIndex`, or starts a load.

@@ -90,7 +90,7 @@ TEST(DisplayCash, ARewardedVideoForFiveHundredShowsTheNewBalanceAtOnce) {
   AdMenuScene s;
   GameData::SetTotalCash(700);
   s.OpenReady();
-  s.cash->ShowRewardedAd(1);
+  s.cash->ShowRewardedAd(game::RewardedPurpose::Cash);
   s.t.runFor(1.5);
   EXPECT_EQ(s.Shows(AdFormat::Rewarded), 1);
   EXPECT_EQ(GameData::GetTotalCash(), 1200);
@@ -101,7 +101,7 @@ TEST(DisplayCash, TheDailyRewardVideoPaysTheDailyRewardOnceItHasPaidOut) {
   AdMenuScene s;
   s.OpenReady();
   ASSERT_TRUE(s.DailyRewardOffered());
-  s.cash->ShowRewardedAd(3);
+  s.cash->ShowRewardedAd(game::RewardedPurpose::DailyReward);
   s.t.runFor(0.5);
   EXPECT_EQ(GameData::GetTotalCash(), 0) << "nothing while the video plays";
   s.t.runFor(1.0);
@@ -117,7 +117,7 @@ TEST(DisplayCash, TheDailyRewardVideoPaysTheDailyRewardOnceItHasPaidOut) {
 TEST(DisplayCash, WithoutALoadedVideoNothingIsPaid) {
   AdMenuScene s;
   s.Open();  // the network has not answered yet
-  s.cash->ShowRewardedAd(3);
+  s.cash->ShowRewardedAd(game::RewardedPurpose::DailyReward);
   s.t.runFor(2);
   EXPECT_EQ(s.Shows(AdFormat::Rewarded), 0);
   EXPECT_EQ(GameData::GetTotalCash(), 0);
@@ -129,7 +129,7 @@ TEST(DisplayCash, TheMissionBonusVideoLeadsOnToTheGarage) {
   s.OpenReady();
   s.menu->TouchToStartGame();
   ASSERT_TRUE(s.levels->activeSelf());
-  s.cash->ShowRewardedAd(4);
+  s.cash->ShowRewardedAd(game::RewardedPurpose::MissionBonus);
   s.t.runFor(1.5);
   EXPECT_TRUE(MissionData::BonusClaimed);
   EXPECT_TRUE(s.garage->activeSelf());
@@ -141,7 +141,7 @@ TEST(DisplayCash, MenuInterstitialsGoThroughTheAdManager) {
     SCOPED_TRACE(purpose);
     AdMenuScene s;
     s.OpenReady();
-    s.cash->ShowInterstitialAD(purpose);
+    s.cash->ShowInterstitialAD(static_cast<game::InterstitialPurpose>(purpose));
     s.t.runFor(1.5);
     EXPECT_EQ(s.Shows(AdFormat::Interstitial), 1);
     EXPECT_EQ(s.reactions->interstitials, std::vector<int>{purpose});
@@ -171,7 +171,7 @@ TEST(DisplayCash, TheMissionPanelPurposeOpensItAtOnceWithoutAnAd) {
   screen.setActive(true);
   s.t.run(1);
 
-  s.cash->ShowInterstitialAD(7);
+  s.cash->ShowInterstitialAD(game::InterstitialPurpose::MissionPanel);
   EXPECT_TRUE(missionPanel.activeSelf());
   s.t.runFor(1.5);
   EXPECT_EQ(s.Shows(AdFormat::Interstitial), 0);

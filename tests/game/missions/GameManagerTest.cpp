@@ -489,7 +489,7 @@ TEST(GameManager, AnInterstitialFromThePauseScreenRunsTheClockAgainUntilItsActio
   s.manager->PauseGame();
   const float clockAtPause = s.clock->Elapsed();
   const int loads = s.loads;
-  s.manager->ShowInterstitalAd(3);
+  s.manager->ShowInterstitalAd(game::InterstitialPurpose::Retry);
   EXPECT_EQ(s.t.engine.time().timeScale(), 1);
   EXPECT_TRUE(s.pausePanel->activeSelf());
   EXPECT_EQ(s.Ads().interstitialAdVal, 3);

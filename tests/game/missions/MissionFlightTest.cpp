@@ -67,7 +67,7 @@ TEST(MissionFlight, OneMissionFromSetUpToTheRewardAndTheNextMission) {
                 {"level_start", oneBased}, {"level_complete", oneBased}}));
 
   // On to the next mission: the interstitial is shown, then the mission after this one loads.
-  s.manager->ShowInterstitalAd(4);
+  s.manager->ShowInterstitalAd(game::InterstitialPurpose::NextMission);
   s.Run(1.5);
   EXPECT_EQ(GameData::CurrentMission, kMission + 1);
   EXPECT_TRUE(s.Checkpoint(0)->parent()->activeSelf());

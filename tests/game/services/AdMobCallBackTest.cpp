@@ -66,7 +66,7 @@ TEST(AdMobCallBack, ARetryWithoutALoadedInterstitialFollowsATenthOfASecondLater)
   FlightResultScene s(4);
   const int loads = s.loads;
   // The network has not started yet, so there is no interstitial to show.
-  s.manager->ShowInterstitalAd(3);
+  s.manager->ShowInterstitalAd(game::InterstitialPurpose::Retry);
   s.Run(0.05);
   EXPECT_FALSE(s.loadingPanel->activeSelf());
   s.Run(0.1);
@@ -100,7 +100,7 @@ TEST(AdMobCallBack, APaidDoubleRewardVideoPaysOnceHidesTheOfferAndSparesTheNextI
   s.LoadAds();
   CompleteAndWaitForTheOffer(s);
   ASSERT_EQ(s.Cash(), 1000);
-  s.manager->ShowRewardedAd(2);
+  s.manager->ShowRewardedAd(game::RewardedPurpose::DoubleReward);
   s.Run(2);
   EXPECT_EQ(s.Cash(), 2000);
   EXPECT_FALSE(s.DoubleRewardOffer().activeSelf());
@@ -108,7 +108,7 @@ TEST(AdMobCallBack, APaidDoubleRewardVideoPaysOnceHidesTheOfferAndSparesTheNextI
   EXPECT_EQ(s.manager->mRewardBonusText_MissionCompleted->text(), "1000");
 
   const int loads = s.loads;
-  s.manager->ShowInterstitalAd(4);
+  s.manager->ShowInterstitalAd(game::InterstitialPurpose::NextMission);
   s.Run(0.25);
   EXPECT_EQ(Shows(s, platform::AdFormat::Interstitial), 0u);
   EXPECT_EQ(s.loads, loads + 1);
@@ -128,7 +128,7 @@ TEST(AdMobCallBack, TheCountdownsRewardedInterstitialAndTheVideoTogetherPayTheDo
   EXPECT_FALSE(s.DoubleRewardOffer().activeSelf());
   EXPECT_TRUE(s.Ads().justRewarded);
 
-  s.manager->ShowRewardedAd(2);
+  s.manager->ShowRewardedAd(game::RewardedPurpose::DoubleReward);
   s.Run(2);
   EXPECT_EQ(Shows(s, platform::AdFormat::Rewarded), 1u);
   EXPECT_EQ(s.Cash(), 2000);

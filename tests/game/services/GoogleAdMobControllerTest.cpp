@@ -331,7 +331,7 @@ TEST(GoogleAdMobController, ABannerThatFailsToLoadIsReportedAndNotRetried) {
 TEST(GoogleAdMobController, AShownInterstitialHandsItsPurposeOnWhenItClosesAndIsReplaced) {
   Rig r;
   r.ready();
-  r.ads->ShowInterstitial(4);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::NextMission);
   EXPECT_EQ(r.ads->interstitialAdVal, 4);
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 1);
   r.t.runFor(0.5);
@@ -347,7 +347,7 @@ TEST(GoogleAdMobController, AShownInterstitialHandsItsPurposeOnWhenItClosesAndIs
 TEST(GoogleAdMobController, WithoutAnInterstitialTheGameGoesOnAfterATenthOfAGameSecond) {
   Rig r([](PlatformSettings& s) { s.adSimulation.interstitial.fillRate = 0; });
   r.ready();
-  r.ads->ShowInterstitial(3);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Retry);
   EXPECT_EQ(r.lines(LogLevel::Info, "Interstitial ad is not ready yet."), 1);
   EXPECT_EQ(r.loadsOf(AdFormat::Interstitial), 2);
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 0);
@@ -358,7 +358,7 @@ TEST(GoogleAdMobController, WithoutAnInterstitialTheGameGoesOnAfterATenthOfAGame
 
   // The wait is in game time: a stopped clock holds the reaction back.
   r.t.engine.time().setTimeScale(0);
-  r.ads->ShowInterstitial(2);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Home);
   r.t.runFor(1);
   EXPECT_EQ(r.reactions->interstitials.size(), 1u);
   r.t.engine.time().setTimeScale(1);
@@ -370,12 +370,12 @@ TEST(GoogleAdMobController, AfterADoubleRewardTheNextInterstitialIsSkippedAndKep
   Rig r;
   r.ready();
   r.ads->justRewarded = true;
-  r.ads->ShowInterstitial(4);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::NextMission);
   EXPECT_EQ(r.reactions->interstitials, std::vector<int>{4}) << "the reaction runs at once";
   EXPECT_FALSE(r.ads->justRewarded);
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 0);
 
-  r.ads->ShowInterstitial(2);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Home);
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 1) << "the skipped ad serves the next request";
   EXPECT_EQ(r.loadsOf(AdFormat::Interstitial), 1);
 }
@@ -384,7 +384,7 @@ TEST(GoogleAdMobController, ARequestThatFindsNoInterstitialLeavesTheDoubleReward
   Rig r([](PlatformSettings& s) { s.adSimulation.interstitial.fillRate = 0; });
   r.ready();
   r.ads->justRewarded = true;
-  r.ads->ShowInterstitial(4);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::NextMission);
   EXPECT_TRUE(r.ads->justRewarded);
   EXPECT_TRUE(r.reactions->interstitials.empty());
   r.t.runFor(0.2);
@@ -394,7 +394,7 @@ TEST(GoogleAdMobController, ARequestThatFindsNoInterstitialLeavesTheDoubleReward
 TEST(GoogleAdMobController, AnInterstitialThatFailsToOpenLeavesThePlayerWhereTheyWere) {
   Rig r([](PlatformSettings& s) { s.adSimulation.interstitial.showFailureRate = 1; });
   r.ready();
-  r.ads->ShowInterstitial(2);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Home);
   r.t.runFor(2);
   EXPECT_TRUE(r.reactions->interstitials.empty());
   EXPECT_EQ(r.eventCount("Ad_Failed_Interstitial"), 1);
@@ -408,7 +408,7 @@ TEST(GoogleAdMobController, AnInterstitialOnItsWayOutCannotBeShown) {
   Rig r;
   r.ready();
   r.ads->RequestAndLoadInterstitialAd();
-  r.ads->ShowInterstitial(5);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::GaragePlay);
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 0);
   EXPECT_EQ(r.lines(LogLevel::Info, "Interstitial ad is not ready yet."), 1);
   r.t.runFor(0.2);
@@ -429,7 +429,7 @@ TEST(GoogleAdMobController, ARewardedAdHandsOnWhetherItPaidWhenItCloses) {
       s.adSimulation.rewarded.reward.amount = 2.5;
     });
     r.ready();
-    r.ads->ShowRewardedAd(7);
+    r.ads->ShowRewardedAd(game::RewardedPurpose::DoubleSpeed);
     EXPECT_EQ(r.ads->rewardAdIndex, 7);
     r.t.runFor(1.5);
     EXPECT_EQ(r.reactions->rewarded, (std::vector<std::pair<int, bool>>{{7, c.earned}}));
@@ -444,7 +444,7 @@ TEST(GoogleAdMobController, ARewardedAdHandsOnWhetherItPaidWhenItCloses) {
 TEST(GoogleAdMobController, WithoutARewardedAdALoadStartsAndNothingElseHappens) {
   Rig r([](PlatformSettings& s) { s.adSimulation.rewarded.fillRate = 0; });
   r.ready();
-  r.ads->ShowRewardedAd(1);
+  r.ads->ShowRewardedAd(game::RewardedPurpose::Cash);
   EXPECT_EQ(r.lines(LogLevel::Info, "Rewarded ad is not ready yet."), 1);
   EXPECT_EQ(r.loadsOf(AdFormat::Rewarded), 2);
   r.t.runFor(2);
@@ -457,12 +457,12 @@ TEST(GoogleAdMobController, ARewardedAdAlreadyShownFailsToOpenWithoutAReaction) 
   r.ready();
   r.network().simulation().rewarded.minLoadSeconds = 10;
   r.network().simulation().rewarded.maxLoadSeconds = 10;
-  r.ads->ShowRewardedAd(2);
+  r.ads->ShowRewardedAd(game::RewardedPurpose::DoubleReward);
   r.t.runFor(1.5);
   ASSERT_EQ(r.reactions->rewarded.size(), 1u);
   ASSERT_EQ(r.loadsOf(AdFormat::Rewarded), 2);
 
-  r.ads->ShowRewardedAd(2);
+  r.ads->ShowRewardedAd(game::RewardedPurpose::DoubleReward);
   r.t.runFor(1.5);
   EXPECT_EQ(r.reactions->rewarded.size(), 1u);
   EXPECT_EQ(r.eventCount("Ad_Failed_Rewarded"), 1);
@@ -479,7 +479,7 @@ TEST(GoogleAdMobController, AFailedLoadKeepsTheRewardedAdHeldBefore) {
   r.ads->RequestAndLoadRewardedAd();
   r.t.runFor(1);
   ASSERT_EQ(r.lines(LogLevel::Info, "Rewarded ad failed to load with error: No fill."), 1);
-  r.ads->ShowRewardedAd(3);
+  r.ads->ShowRewardedAd(game::RewardedPurpose::DailyReward);
   r.t.runFor(1.5);
   EXPECT_EQ(r.reactions->rewarded, (std::vector<std::pair<int, bool>>{{3, true}}));
 }
@@ -503,7 +503,7 @@ TEST(GoogleAdMobController, ARewardedInterstitialForTheDoubleRewardPaysOnceAndSp
   r.t.runFor(1);
   EXPECT_EQ(r.loadsOf(AdFormat::RewardedInterstitial), 2) << "the reward asks for one more";
 
-  r.ads->ShowInterstitial(4);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::NextMission);
   EXPECT_EQ(r.reactions->interstitials, std::vector<int>{4});
   EXPECT_EQ(r.showsOf(AdFormat::Interstitial), 0);
 }
@@ -548,14 +548,14 @@ TEST(GoogleAdMobController, OutcomesGoOnlyToAnActiveReactionOfTheScene) {
   Rig r([](PlatformSettings& s) { s.adSimulation.interstitial.fillRate = 0; });
   r.ready();
   r.reactions->object().setActive(false);
-  r.ads->ShowInterstitial(2);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Home);
   r.ads->RewardReady();
   r.t.runFor(0.5);
   EXPECT_TRUE(r.reactions->interstitials.empty());
   EXPECT_TRUE(r.reactions->rewarded.empty());
 
   r.t.engine.destroy(r.reactions->object());
-  r.ads->ShowInterstitial(2);
+  r.ads->ShowInterstitial(game::InterstitialPurpose::Home);
   r.t.runFor(0.5);
   EXPECT_TRUE(r.t.logSink->texts(LogLevel::Error).empty());
 }
@@ -582,7 +582,7 @@ TEST(GoogleAdMobController, AManagerOfALaterSceneRemovesItselfAndTheFirstKeepsIt
   EXPECT_EQ(p.simulatedAds().initializeCalls(), 1);
   EXPECT_EQ(p.recordedPush().initializeCalls(), 1);
 
-  first->ShowInterstitial(4);
+  first->ShowInterstitial(game::InterstitialPurpose::NextMission);
   EXPECT_EQ(p.simulatedAds().shows().size(), 1u) << "the interstitial loaded in the menu";
   t.runFor(1.5);
   ASSERT_TRUE(gameReactions);

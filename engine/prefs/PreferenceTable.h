@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -43,6 +44,14 @@ class PreferenceTable {
   void erase(std::string_view key);
   void clear();
   size_t size() const { return entries_.size(); }
+  /// Every key held, in no particular order.
+  std::vector<std::string> keys() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& [key, entry] : entries_)
+      out.push_back(key);
+    return out;
+  }
   const Entry* find(std::string_view key) const;
 
  private:

@@ -235,6 +235,110 @@ Verdict inspect(sqlite3* db, std::string& why) {
   return Verdict::Store;
 }
 
+struct ValueDeleter {
+  void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+using Value = std::unique_ptr<sqlite3_value, ValueDeleter>;
+
+/// A row of the prefs table as it was read, whatever it holds.
+struct SalvagedRow {
+  Value key, kind, value;
+};
+
+/// Every row of the prefs table that can still be read from a damaged file, in rowid order. The
+/// scan reads the table itself, not its key index; past a page that cannot be read it goes on
+/// from the lowest rowid beyond that a seek still reaches.
+std::vector<SalvagedRow> salvageRows(sqlite3* db) {
+  std::vector<SalvagedRow> rows;
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "SELECT rowid, key, kind, value FROM prefs WHERE rowid >= ?1 "
+                         "ORDER BY rowid",
+                         -1, &raw, nullptr) != SQLITE_OK)
+    return rows;
+  Statement scan(raw);
+  constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+  const auto seek = [&](int64_t from) {
+    sqlite3_reset(raw);
+    sqlite3_bind_int64(raw, 1, from);
+    return sqlite3_step(raw);
+  };
+  const auto reaches = [&](int64_t from) {
+    int rc = seek(from);
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+  };
+  int64_t from = std::numeric_limits<int64_t>::min();
+  int rc = seek(from);
+  // Each damaged stretch costs at most two searches of 63 seeks; a file this damaged gives up.
+  for (int stretches = 0; stretches < 1000; ++stretches) {
+    while (rc == SQLITE_ROW) {
+      sqlite3_int64 rowid = sqlite3_column_int64(raw, 0);
+      rows.push_back({Value(sqlite3_value_dup(sqlite3_column_value(raw, 1))),
+                      Value(sqlite3_value_dup(sqlite3_column_value(raw, 2))),
+                      Value(sqlite3_value_dup(sqlite3_column_value(raw, 3)))});
+      if (rowid == kLast) return rows;
+      from = rowid + 1;
+      rc = sqlite3_step(raw);
+    }
+    if (rc == SQLITE_DONE) return rows;
+    // Seeks into the damaged stretch fail and seeks past it succeed: widen the step until one
+    // succeeds, then narrow down to the first rowid that does.
+    int64_t bad = from;
+    int64_t good = bad;
+    for (int64_t step = 1;; step *= 2) {
+      good = step > kLast - bad ? kLast : bad + step;
+      if (reaches(good)) break;
+      if (good == kLast) return rows;
+      bad = good;
+      if (step > kLast / 2) return rows;
+    }
+    while (good - bad > 1) {
+      int64_t middle = bad + (good - bad) / 2;
+      if (reaches(middle))
+        good = middle;
+      else
+        bad = middle;
+    }
+    from = good;
+    rc = seek(from);
+  }
+  return rows;
+}
+
+/// Writes rows read from a damaged file into the fresh store `db`, in one transaction; returns
+/// the keys that went in, sorted.
+std::vector<std::string> carryRows(sqlite3* db, const std::vector<SalvagedRow>& rows) {
+  std::vector<std::string> carried;
+  if (rows.empty()) return carried;
+  sqlite3_stmt* raw = nullptr;
+  // A row that breaks the table's rules, or repeats a key, stays behind in the old file.
+  if (sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)",
+                         -1, &raw, nullptr) != SQLITE_OK)
+    return carried;
+  Statement insert(raw);
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return carried;
+  for (const SalvagedRow& row : rows) {
+    sqlite3_bind_value(raw, 1, row.key.get());
+    sqlite3_bind_value(raw, 2, row.kind.get());
+    sqlite3_bind_value(raw, 3, row.value.get());
+    bool added = sqlite3_step(raw) == SQLITE_DONE && sqlite3_changes(db) > 0;
+    sqlite3_reset(raw);
+    if (added) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(row.key.get()));
+      std::string_view key =
+          text ? std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(row.key.get())))
+               : std::string_view();
+      carried.push_back(isValidUtf8(key) ? std::string(key) : std::string("?"));
+    }
+  }
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    carried.clear();
+  }
+  std::sort(carried.begin(), carried.end());
+  return carried;
+}
+
 }  // namespace
 
 struct SqlitePreferenceStore::Impl {
@@ -249,6 +353,8 @@ struct SqlitePreferenceStore::Impl {
   std::unordered_set<std::string> pendingKeys;
   bool pendingClear = false;
   bool failureReported = false;
+  // The result code of the last statement that failed.
+  int lastError = SQLITE_OK;
 
   ~Impl() {
     closeDb();
@@ -291,7 +397,10 @@ struct SqlitePreferenceStore::Impl {
   /// Steps a statement that returns no rows and makes it ready for the next use.
   int run(sqlite3_stmt* statement, std::string& why) {
     int rc = sqlite3_step(statement);
-    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db);
+    if (rc != SQLITE_DONE) {
+      why = sqlite3_errmsg(db);
+      lastError = rc;
+    }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -433,6 +542,9 @@ std::optional<std::string> SqlitePreferenceStore::load(const OpenOptions& option
   }
 
   if (verdict == Verdict::NotAStore) {
+    // What can still be read of the prefs table goes into the fresh save.
+    std::vector<SalvagedRow> salvaged;
+    if (impl.db) salvaged = salvageRows(impl.db);
     impl.closeDb();
     std::string companions, moveWhy;
     std::optional<fs::path> aside = moveAside(walExisted, journalExisted, companions, moveWhy);
@@ -445,18 +557,79 @@ std::optional<std::string> SqlitePreferenceStore::load(const OpenOptions& option
       writable_ = false;
       return {};
     }
+    std::string freshWhy;
+    rc = impl.connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, freshWhy);
+    verdict = rc == SQLITE_OK ? inspect(impl.db, freshWhy) : Verdict::Failed;
+    std::vector<std::string> carried;
+    if (verdict == Verdict::Empty && setUpWriting(true, freshWhy)) {
+      carried = carryRows(impl.db, salvaged);
+      loadRows();
+    }
+    std::string kept = carried.empty()
+                           ? std::string()
+                           : fmt::format(" with the {} values that could still be read: {}",
+                                         carried.size(), fmt::join(carried, ", "));
     log().error(
         fmt::format("{}: the file is not a save this game can read ({}); moved it to "
-                    "{}{} and started a fresh save",
-                    path_.string(), why, aside->string(), companions));
-    rc = impl.connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
-    verdict = rc == SQLITE_OK ? inspect(impl.db, why) : Verdict::Failed;
+                    "{}{} and started a fresh save{}",
+                    path_.string(), why, aside->string(), companions, kept));
+    if (impl.canWrite) return {};
+    why = freshWhy;
   }
 
   if (verdict == Verdict::Failed) return readOnly(why, options);
   if (!setUpWriting(verdict == Verdict::Empty, why)) return readOnly(why, options);
   loadRows();
   return {};
+}
+
+bool SqlitePreferenceStore::replaceDamagedFile(const std::string& why) {
+  Impl& impl = *impl_;
+  impl.lastError = SQLITE_OK;
+  const bool walExisted = pathExists(withSuffix(path_, "-wal"));
+  const bool journalExisted = pathExists(withSuffix(path_, "-journal"));
+  // Nothing more is folded into the damaged file as the connection closes.
+  if (impl.db) sqlite3_db_config(impl.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  impl.closeDb();
+  std::string companions, moveWhy;
+  std::optional<fs::path> aside = moveAside(walExisted, journalExisted, companions, moveWhy);
+  if (!aside) {
+    log().error(fmt::format(
+        "{}: the save turned out damaged while saving ({}), and it cannot be moved aside ({}); "
+        "the game goes on with the values in memory, and nothing more of this run will be kept",
+        path_.string(), why, moveWhy));
+    impl.failureReported = true;
+    return false;
+  }
+  std::string freshWhy;
+  bool ok = impl.connect(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, freshWhy) ==
+                SQLITE_OK &&
+            inspect(impl.db, freshWhy) == Verdict::Empty && setUpWriting(true, freshWhy);
+  // Every value the game holds goes into the fresh file at once.
+  std::vector<std::string> keys = table_.keys();
+  ok = ok && impl.run(impl.begin.get(), freshWhy) == SQLITE_OK;
+  for (size_t i = 0; ok && i < keys.size(); ++i)
+    ok = writeRow(keys[i], freshWhy);
+  ok = ok && impl.run(impl.commit.get(), freshWhy) == SQLITE_OK;
+  if (ok) {
+    impl.pendingKeys.clear();
+    impl.pendingClear = false;
+    log().error(fmt::format(
+        "{}: the save turned out damaged while saving ({}); moved it to {}{} and saved the "
+        "game's {} values in a fresh file",
+        path_.string(), why, aside->string(), companions, keys.size()));
+    return true;
+  }
+  if (impl.db && !sqlite3_get_autocommit(impl.db)) {
+    std::string ignored;
+    impl.run(impl.rollback.get(), ignored);
+  }
+  log().error(fmt::format(
+      "{}: the save turned out damaged while saving ({}); moved it to {}{}, but the fresh file "
+      "cannot be written ({}); the game goes on with the values in memory",
+      path_.string(), why, aside->string(), companions, freshWhy));
+  impl.failureReported = true;
+  return false;
 }
 
 std::optional<fs::path> SqlitePreferenceStore::moveAside(bool walExisted, bool journalExisted,
@@ -740,6 +913,8 @@ void SqlitePreferenceStore::endBatch() {
 
 void SqlitePreferenceStore::reportWrite(bool ok, const std::string& what, const std::string& why) {
   Impl& impl = *impl_;
+  // A file found damaged only now, by a write, goes aside like one found damaged on opening.
+  if (!ok && isDamage(impl.lastError)) ok = replaceDamagedFile(why);
   if (ok) {
     if (impl.failureReported)
       log().info(

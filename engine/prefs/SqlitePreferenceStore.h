@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/PreferenceTable.h"
@@ -74,6 +75,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   /// Moves the file (and its journal files, named in `companions`) to
   /// "<file>.corrupt-<UTC timestamp>" and puts an empty file, locked by this store, in its
   /// place; returns the new name of the old file, or nothing with `why` set.
+  /// After a write found the file damaged: moves it aside and writes every value in memory to a
+  /// fresh file; false (said in the log) when that cannot be done.
+  bool replaceDamagedFile(const std::string& why);
   std::optional<std::filesystem::path> moveAside(bool walExisted, bool journalExisted,
                                                  std::string& companions, std::string& why);
   bool setUpWriting(bool createTable, std::string& why);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -610,6 +611,174 @@ TEST_F(SqlitePreferenceStoreTest, MovesAsideAFileThatIsNotAStoreAndStartsAfresh)
     EXPECT_EQ(store->getInt("TotalCash", 0), 10);
     EXPECT_EQ(lines(LogLevel::Error), 1u);
   }
+}
+
+/// Builds a save with the library alone, in its rollback journal mode so that every page is in
+/// the file: rows "Key1" to "Key<count>" with rowids 1 to count, each holding 100 characters.
+void buildSave(const fs::path& path, int count) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  for (int i = 1; i <= count; ++i) {
+    std::string sql = fmt::format(
+        "INSERT INTO prefs (rowid, key, kind, value) VALUES ({0}, 'Key{0}', "
+        "'string', '{1}')",
+        i, std::string(100, static_cast<char>('a' + i % 26)));
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+constexpr size_t kPageSize = 4096;
+
+/// The numbers of the pages of `bytes` whose b-tree page type is `type` (13 = table leaf,
+/// 10 = index leaf).
+std::vector<size_t> pagesOfType(const std::string& bytes, char type) {
+  std::vector<size_t> pages;
+  for (size_t page = 2; page * kPageSize <= bytes.size(); ++page)
+    if (bytes[(page - 1) * kPageSize] == type) pages.push_back(page);
+  return pages;
+}
+
+TEST_F(SqlitePreferenceStoreTest, ADamagedSaveIsMovedAsideWithEveryRowThatCanBeReadCarriedOver) {
+  constexpr int kRows = 300;
+  struct Case {
+    const char* name;
+    // Damages the file's bytes; returns the keys that can no longer be read.
+    std::function<std::vector<std::string>(std::string&)> damage;
+  };
+  const Case cases[] = {
+      {"the key index points one entry at the wrong row",
+       [](std::string& bytes) {
+         // An index entry is the key's text followed by its rowid: "Key20" then 20.
+         for (size_t page : pagesOfType(bytes, 10)) {
+           size_t at = bytes.find(std::string("Key20\x14"), (page - 1) * kPageSize);
+           if (at != std::string::npos && at < page * kPageSize) {
+             bytes[at + 5] = '\x15';
+             return std::vector<std::string>{};
+           }
+         }
+         ADD_FAILURE() << "no index entry for Key20";
+         return std::vector<std::string>{};
+       }},
+      {"a page of rows is overwritten",
+       [](std::string& bytes) {
+         std::vector<size_t> leaves = pagesOfType(bytes, 13);
+         if (leaves.size() < 3) {
+           ADD_FAILURE() << "too few pages of rows";
+           return std::vector<std::string>{};
+         }
+         size_t page = leaves[leaves.size() / 2];
+         // The rows of that page are the ones whose keys appear in it.
+         std::vector<std::string> lost;
+         std::string_view text(bytes.data() + (page - 1) * kPageSize, kPageSize);
+         for (int i = 1; i <= kRows; ++i) {
+           std::string key = fmt::format("Key{}", i);
+           size_t at = text.find(key);
+           // "Key1" also begins "Key10"; a key's own cell has its text right after its type.
+           while (at != std::string::npos && at + key.size() < text.size() &&
+                  std::isdigit(static_cast<unsigned char>(text[at + key.size()])))
+             at = text.find(key, at + 1);
+           if (at != std::string::npos) lost.push_back(key);
+         }
+         std::fill_n(bytes.begin() + static_cast<long>((page - 1) * kPageSize), kPageSize, '\x5a');
+         return lost;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    t_.logSink->clear();
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    buildSave(file(), kRows);
+    std::string bytes = readFile(file());
+    const std::vector<std::string> lost = c.damage(bytes);
+    if (HasFailure()) return;
+    writeFile(file(), bytes);
+    EXPECT_NE(sqlRows(file(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->writable());
+    int carried = 0;
+    for (int i = 1; i <= kRows; ++i) {
+      std::string key = fmt::format("Key{}", i);
+      bool gone = std::find(lost.begin(), lost.end(), key) != lost.end();
+      EXPECT_EQ(store->hasKey(key), !gone) << key;
+      if (!gone) {
+        EXPECT_EQ(store->getString(key, ""), std::string(100, static_cast<char>('a' + i % 26)));
+        ++carried;
+      }
+    }
+    EXPECT_LT(lost.size(), 40u);
+    ASSERT_EQ(lines(LogLevel::Error), 1u);
+    const std::string line = t_.logSink->texts(LogLevel::Error).front();
+    EXPECT_NE(line.find(".corrupt-"), std::string::npos) << line;
+    EXPECT_NE(line.find(fmt::format("with the {} values that could still be read: Key1, Key10,",
+                                    carried)),
+              std::string::npos)
+        << line;
+    // The fresh save holds them, and is sound.
+    store->setInt("TotalCash", 5);
+    store.reset();
+    EXPECT_EQ(sqlRows(file(), "PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(sqlRows(file(), "SELECT count(*) FROM prefs"),
+              std::vector<std::string>{std::to_string(carried + 1)});
+  }
+}
+
+TEST_F(SqlitePreferenceStoreTest, AWriteThatFindsTheSaveDamagedMovesItAsideAndSavesEverything) {
+  // Enough keys that the index has many pages, and the one holding "Key20" is not among those
+  // a write of another key touches.
+  constexpr int kRows = 20'000;
+  buildSave(file(), kRows);
+  auto store = open();
+  ASSERT_TRUE(store);
+  // Enough written that the pages read on opening have left the store's cache.
+  store->setString("Big", std::string(6'000'000, 'b'));
+  ASSERT_TRUE(store->writable());
+  // The key index is damaged under the running game, in the file and in its -wal.
+  std::string bytes = readFile(file());
+  std::vector<size_t> index = pagesOfType(bytes, 10);
+  for (size_t page : pagesOfType(bytes, 2))
+    index.push_back(page);
+  ASSERT_FALSE(index.empty());
+  for (size_t page : index)
+    std::fill_n(bytes.begin() + static_cast<long>((page - 1) * kPageSize), kPageSize, '\x5a');
+  writeFile(file(), bytes);
+  const fs::path wal = fs::path(file()) += "-wal";
+  if (fs::exists(wal)) {
+    std::string frames = readFile(wal);
+    for (size_t at = 32; at + 24 + kPageSize <= frames.size(); at += 24 + kPageSize) {
+      auto byte = [&](size_t i) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(frames[at + i]));
+      };
+      size_t page = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+      if (std::find(index.begin(), index.end(), page) != index.end())
+        std::fill_n(frames.begin() + static_cast<long>(at + 24), kPageSize, '\x5a');
+    }
+    writeFile(wal, frames);
+  }
+  t_.logSink->clear();
+
+  store->setInt("Key20", 20);
+  EXPECT_TRUE(store->writable());
+  ASSERT_EQ(lines(LogLevel::Error), 1u);
+  const std::string line = t_.logSink->texts(LogLevel::Error).front();
+  EXPECT_NE(line.find("damaged while saving"), std::string::npos) << line;
+  EXPECT_NE(line.find(".corrupt-"), std::string::npos) << line;
+  store->setInt("TotalCash", 7);
+  store.reset();
+
+  store = open();
+  ASSERT_TRUE(store);
+  EXPECT_EQ(lines(LogLevel::Error), 1u) << "the fresh save is sound";
+  EXPECT_EQ(store->getInt("Key20", 0), 20);
+  EXPECT_EQ(store->getInt("TotalCash", 0), 7);
+  EXPECT_EQ(store->getString("Key1", ""), std::string(100, 'b'));
+  EXPECT_EQ(store->getString("Big", "").size(), 6'000'000u);
 }
 
 TEST_F(SqlitePreferenceStoreTest, RefusesASecondGameOnTheSameSaveByWhateverName) {

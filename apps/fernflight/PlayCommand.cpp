@@ -160,7 +160,8 @@ Command declarePlayCommand(CLI::App& cli) {
 #endif
   footer +=
       "Window keys: F11 full screen, F1 developer overlay, F3 trigger volumes. Needs a display "
-      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one.";
+      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one. Exit "
+      "status 3 when the run's progress could not be saved (its lines say \"not saved\").";
   parser->footer(footer);
   return {parser, [arguments] { return runPlay(*arguments); }};
 }

@@ -12,6 +12,7 @@
 #include "apps/fernflight/PlayOptions.h"
 #include "apps/fernflight/window/WindowFrames.h"
 #include "content/splash/SplashSceneBuilder.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
 #include "host/InputBindings.h"
 #include "host/WindowHost.h"
@@ -29,7 +30,7 @@ void say(const std::string& line) {
 
 // The autopilot plays on from `first`: the flight, the result panel, home, the next mission,
 // until one fails or the last is done; the window then stays on the menu.
-void autopilot(GamePlayer& player, int first) {
+void autopilot(GamePlayer& player, int first, const engine::SqlitePreferenceStore& save) {
   if (!player.boot()) return say("the splash never opened the menu");
   player.greet();
   for (int m = first; m <= kLastMission; ++m) {
@@ -46,9 +47,9 @@ void autopilot(GamePlayer& player, int first) {
     std::optional<FlightResult> result = player.fly();
     if (!result) return say(fmt::format("mission {} did not end", m));
     bool left = player.leaveForMenu(*result);
-    std::cout << fmt::format("{} {}: {}, reward {}, time {}\n", result->number, result->title,
+    std::cout << fmt::format("{} {}: {}, reward {}, time {}{}\n", result->number, result->title,
                              result->completed ? "completed" : "failed", result->reward,
-                             result->time);
+                             result->time, save.writable() ? "" : ", not saved");
     if (!left) return say(fmt::format("mission {}: {}", m, player.error()));
     if (!result->completed) return;
   }
@@ -58,6 +59,7 @@ void autopilot(GamePlayer& player, int first) {
 
 int playInWindow(const PlayOptions& options, const GameFiles& files,
                  std::shared_ptr<engine::SqlitePreferenceStore> store) {
+  const std::shared_ptr<engine::SqlitePreferenceStore> save = store;
   GameSession session(files, std::move(store), {.pilot = options.autopilot});
   std::unique_ptr<host::WindowHost> window;
   try {
@@ -80,7 +82,7 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
       GamePlayer player(session.engine, frames, session.menu, session.game);
       player.setProgressLine(false);
       if (options.autopilot) {
-        autopilot(player, options.mission.value_or(0));
+        autopilot(player, options.mission.value_or(0), *save);
       } else if (!player.boot()) {
         say("the splash never opened the menu");
       } else {
@@ -103,6 +105,10 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
                                     : error);
       return kExitWindowFailed;
     }
+  }
+  if (!save->writable()) {
+    say(save->path().string() + ": the progress of this run is not saved");
+    return kExitNotSaved;
   }
   return kExitOk;
 }

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <epoxy/gl.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,6 +30,32 @@ bool nonEmpty(const char* variable) {
   const char* value = std::getenv(variable);
   return value && *value;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// The libraries that leave memory behind at exit that is theirs (tools/lsan.supp names them).
+constexpr std::string_view kLibrariesThatLeak[] = {"mesa", "dri",   "gallium",
+                                                   "LLVM", "glapi", "dbus"};
+
+// SDL unloads the OpenGL driver and D-Bus when it quits, and a leak report at exit can then no
+// longer say which library a block came from, so that the suppressions cannot match: under the
+// leak checker they stay loaded to the end.
+void keepLeakingLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+        for (std::string_view library : kLibrariesThatLeak) {
+          if (name.find(library) != std::string_view::npos) {
+            dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        }
+        return 0;
+      },
+      nullptr);
+}
+#else
+void keepLeakingLibrariesLoaded() {}
+#endif
 
 [[noreturn]] void sdlFailed(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
@@ -72,6 +102,7 @@ WindowHost::WindowHost(engine::Engine& engine, WindowSettings settings)
     sdlFailed("OpenGL 3.3 core is not available");
   }
   SDL_GL_MakeCurrent(window_, context_);
+  keepLeakingLibrariesLoaded();
   try {
     renderer_ = std::make_unique<WorldRenderer>();
     uiPainter_ = std::make_unique<UiPainter>();

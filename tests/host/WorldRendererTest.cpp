@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "content/game/GameScene.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderList.h"
@@ -148,6 +149,32 @@ TEST(WorldRenderer, LayersCentimetresApartDoNotFightFarAway) {
     }
   }
   EXPECT_EQ(grey, 0);
+}
+
+TEST(WorldRenderer, DrawsPuffsWhereAnEmitterPlaysAndBlackWithoutACamera) {
+  OffscreenGame game(320, 180);
+  auto redPixels = [](const host::Pixels& p) {
+    int red = 0;
+    for (int y = 0; y < p.height(); ++y) {
+      for (int x = 0; x < p.width(); ++x) {
+        engine::Color c = p.at(x, y);
+        red += c.r > 0.6f && c.g < 0.35f && c.b < 0.35f;
+      }
+    }
+    return red;
+  };
+  const host::Pixels& dark = game.run(1);
+  EXPECT_EQ(dark.at(160, 90), engine::Color::black()) << "no camera, nothing to see";
+
+  game.engine().createObject("Eye").addComponent<engine::Camera>();
+  engine::SceneObject& smoke = game.engine().createObject("Smoke");
+  smoke.transform().setPosition({0, -1, 8});
+  auto& puffs = smoke.addComponent<engine::ParticleSystem>();
+  puffs.look.color = {1, 0.1f, 0.1f, 1};
+  puffs.look.size = 1.5f;
+  EXPECT_GT(redPixels(game.run(10)), 50);
+  puffs.stop();
+  EXPECT_EQ(redPixels(game.run(1)), 0);
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
       } else if (!player.boot()) {
         say("the splash never opened the menu");
       } else {
+        // What the menu offers on arrival is taken first, so that nothing covers the garage.
+        player.greet();
         GamePlayer::Choice choice;
         choice.mission = *options.mission;
         if (!player.openGarage(choice)) say(player.error());

@@ -77,6 +77,7 @@ void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* text
           reportMissing(name, log);
           SpriteArt::paintMissing(canvas_);
         }
+        if (command.focused) outlineFocus(command);
         break;
       }
       case engine::UiDrawKind::RawImage: {
@@ -108,6 +109,14 @@ void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* text
   }
   drawList_.PopClipRect();
   drawList_.PopTextureID();
+}
+
+void UiCommandPainter::outlineFocus(const engine::UiDrawCommand& command) {
+  // The control that Enter or the pad's A presses: a bright frame just outside its picture.
+  ImVec2 corners[4];
+  for (size_t i = 0; i < 4; ++i)
+    corners[i] = vec(command.corners[i]);
+  drawList_.AddPolyline(corners, 4, IM_COL32(255, 214, 64, 255), ImDrawFlags_Closed, 4);
 }
 
 void UiCommandPainter::reportMissing(std::string_view name, engine::Log* log) {

@@ -12,6 +12,7 @@
 namespace engine {
 class Log;
 class UiDrawList;
+struct UiDrawCommand;
 struct Texture;
 }  // namespace engine
 
@@ -48,6 +49,7 @@ class UiCommandPainter {
   const std::vector<std::string>& missingArt() const { return missing_; }
 
  private:
+  void outlineFocus(const engine::UiDrawCommand& command);
   void reportMissing(std::string_view name, engine::Log* log);
 
   const UiFonts& fonts_;

@@ -13,6 +13,7 @@
 #include "engine/ui/UiAlignment.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiGraphic.h"
+#include "engine/ui/UiControl.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -70,6 +71,8 @@ void UiDrawList::collect(const Engine& engine, Vector2 screenSize, const TextMea
       command.graphic = graphic;
       command.canvas = static_cast<int>(c);
       command.color = graphic->color();
+      if (const auto* control = graphic->object().getComponent<UiControl>())
+        command.focused = control->focused();
       if (auto* image = dynamic_cast<const Image*>(graphic)) {
         command.kind = UiDrawKind::Image;
         command.fillAmount = image->fillAmount();

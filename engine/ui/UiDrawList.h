@@ -44,6 +44,9 @@ struct UiDrawCommand {
   float rotation = 0;
   /// The graphic's colour: the tint of a picture, alpha included; the base colour of a text.
   Color color{};
+  /// Whether keyboard or gamepad focus rests on the control this graphic belongs to (a control
+  /// on the graphic's own object): a painter outlines it.
+  bool focused = false;
   /// Image: the part drawn, from the left edge of the picture, 0 to 1.
   float fillAmount = 1;
   /// Raw image: its texture (never null in a command).

@@ -14,6 +14,8 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/TouchArea.h"
 #include "engine/ui/UiCanvas.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/flight/ArrowStick.h"
@@ -226,6 +228,35 @@ TEST_F(Bindings, APadPluggedInMidFlightMovesTheJoystickAndUnpluggingItLetsGo) {
   game.run(2);
   EXPECT_EQ(bindings.padCount(), 0);
   EXPECT_FALSE(stick.held()) << "unplugged, the stick springs back";
+}
+
+TEST_F(Bindings, TheArrowKeysMoveTheFocusOverAMenuWhichIsOutlinedAndEnterPressesIt) {
+  game.startMenu();
+  game.run(240);  // the welcome bonus's claim becomes pressable
+  key(SDLK_DOWN, true);
+  key(SDLK_DOWN, false);
+  game.run(1);
+  engine::UiControl* focused = engine::UiEvents::focused(game.engine());
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->focused());
+  // The outline runs along the top edge of the focused control's picture.
+  const engine::UiRect& rect = *focused->rect();
+  engine::Rect box = rect.canvasRect();
+  engine::Vector2 top = rect.canvas()->canvasToScreen({box.center().x, box.max().y});
+  const host::Pixels& picture = game.run(1);
+  engine::Color c =
+      picture.at(static_cast<int>(top.x), game.window().heightPx() - static_cast<int>(top.y));
+  EXPECT_GT(c.r, 0.9f);
+  EXPECT_GT(c.g, 0.7f);
+  EXPECT_LT(c.b, 0.4f);
+
+  // Over the welcome bonus the only control in reach is its claim: Enter takes the bonus.
+  EXPECT_EQ(focused->object().name(), "Claim");
+  int cash = game::GameData::GetTotalCash();
+  key(SDLK_RETURN, true);
+  key(SDLK_RETURN, false);
+  game.run(1);
+  EXPECT_EQ(game::GameData::GetTotalCash(), cash + 500);
 }
 
 TEST(InputBindingsTable, ListsEveryBindingAndNeverKeyB) {

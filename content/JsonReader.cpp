@@ -134,7 +134,7 @@ json JsonReader::parse(std::string_view text, std::string_view file, JsonEntries
     throw DataFault{fmt::format("{}: is empty", file)};
   json document;
   PathSax sax(document);
-  if (!json::sax_parse(text, &sax)) throw DataFault{sax.message(file, entries)};
+  if (!json::sax_parse(text, &sax)) throw DataFault{oneLine(sax.message(file, entries))};
   return document;
 }
 
@@ -147,11 +147,31 @@ std::string JsonReader::fieldName(std::string_view field) const {
 void JsonReader::fail(std::string_view field, std::string_view what) const {
   std::string name = fieldName(field);
   if (name.empty()) failEntry(what);
-  throw DataFault{fmt::format("{}: {}: {}: {}", file_, entry_, name, what)};
+  throw DataFault{oneLine(fmt::format("{}: {}: {}: {}", file_, entry_, name, what))};
 }
 
 void JsonReader::failEntry(std::string_view what) const {
-  throw DataFault{fmt::format("{}: {}: {}", file_, entry_, what)};
+  throw DataFault{oneLine(fmt::format("{}: {}: {}", file_, entry_, what))};
+}
+
+std::string JsonReader::oneLine(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += fmt::format("\\u{:04x}", byte);
+    }
+  }
+  return out;
 }
 
 const json* JsonReader::find(std::string_view field) {

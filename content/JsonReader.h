@@ -87,6 +87,10 @@ class JsonReader {
 
   const std::string& file() const { return file_; }
 
+  /// `text` with its line breaks and other control characters written as escapes ("\\n"), so
+  /// that a name or value taken from the file cannot break a fault's one line.
+  static std::string oneLine(std::string_view text);
+
   /// "a number", "a string", "an object", ... for faults.
   static std::string_view typeName(const nlohmann::json& value);
 
@@ -114,7 +118,7 @@ Load readJson(std::string_view text, std::string_view file, JsonEntries entries,
     out.error = fault.message;
   } catch (const nlohmann::json::exception& fault) {
     out = Load{};
-    out.error = fmt::format("{}: {}", file, fault.what());
+    out.error = JsonReader::oneLine(fmt::format("{}: {}", file, fault.what()));
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game and its tests need. Quiet when everything is present;
-# uses sudo only when not running as root.
+# Installs the Debian packages the game and its tests need (with "fuzz", also those of
+# tools/fuzz.sh). Quiet when everything is present; uses sudo only when not running as root.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libglm-dev libepoxy-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth
 )
+# `tools/setup.sh fuzz` adds the compiler and runtime of the libFuzzer build (tools/fuzz.sh).
+if [ "${1:-}" = fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -12,10 +12,6 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kGamesPath = "/FernhollowGames/GlobalAds/Games";
-}
-
 void IconAd::GenerateImage() {
   startSequence(IconFetch());
 }
@@ -33,7 +29,8 @@ engine::Sequence IconAd::IconFetch() {
     co_return;
   }
   // The document only has to be there and well formed; nothing in it is read.
-  std::shared_ptr<platform::XmlRequest> document = platform::web().getXml(_xmlURL, kGamesPath);
+  std::shared_ptr<platform::XmlRequest> document =
+      platform::web().getXml(_xmlURL, std::string(kGamesPath));
   co_await engine::WaitUntil{[request = document.get()] { return request->done(); }};
   if (!document->succeeded()) {
     engine::log().error(document->error());

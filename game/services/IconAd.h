@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -18,6 +19,9 @@ namespace game {
 /// download logs the request's error and changes nothing.
 class IconAd : public engine::Component {
  public:
+  /// Where the promoted games sit in the promotion document.
+  static constexpr std::string_view kGamesPath = "/FernhollowGames/GlobalAds/Games";
+
   engine::Ref<engine::RawImage> IconAd_RawImage{this, "IconAd_RawImage"};
   engine::Ref<engine::Text> IconAd_Title{this, "IconAd_Title"};
   /// Address of the promotion document.

@@ -148,20 +148,7 @@ std::shared_ptr<XmlRequest> CurlWebRequests::getXml(std::string url, std::string
         Fetched fetched = Fetch(url, settings_, stopping_);
         std::string error = std::move(fetched.error);
         auto document = std::make_shared<XmlDocument>();
-        if (error.empty()) {
-          const pugi::xml_parse_result parsed =
-              document->document.load_buffer(fetched.body.data(), fetched.body.size());
-          if (!parsed)
-            error = fmt::format("{}: not an XML document ({} at byte {})", url,
-                                parsed.description(), parsed.offset);
-        }
-        if (error.empty()) {
-          try {
-            document->nodes = document->document.select_nodes(nodePath.c_str());
-          } catch (const pugi::xpath_exception& e) {
-            error = fmt::format("{}: bad node path \"{}\": {}", url, nodePath, e.what());
-          }
-        }
+        if (error.empty()) error = XmlDocument::load(*document, fetched.body, url, nodePath);
         return [request, document = std::move(document), error = std::move(error)]() mutable {
           if (error.empty())
             request->succeed(std::move(document));

@@ -57,6 +57,9 @@ TEST(JsonReader, EveryFaultIsOneLineNamingFileEntryAndField) {
       {R"({"things": [{}]})", 's', "test.json: thing 0: v: missing"},
       {R"({"things": [7]})", 's', "test.json: thing 0: must be an object, got a number"},
       {" \n\t", 's', "test.json: is empty"},
+      // A name or value from the file cannot break the line.
+      {R"({"things": [{"v\nw": 1e400}]})", 'f',
+       R"(test.json: thing 0: v\nw: 1e400 is out of range)"},
       // A fault of the JSON library itself (here, a missing array) is one line too.
       {R"({"things": []})", 's', "test.json: [json.exception.out_of_range.401]"},
   };
@@ -72,7 +75,7 @@ TEST(JsonReader, EveryFaultIsOneLineNamingFileEntryAndField) {
 }
 
 TEST(JsonReader, RefusesTheFieldsItDidNotRead) {
-  Read read = content::readJson<Read>(R"({"a": 1, "b": 2, "colour": 3})", "test.json", {},
+  Read read = content::readJson<Read>(R"({"a": 1, "b": 2, "co\nlour": 3})", "test.json", {},
                                       [](const json& document, Read&) {
                                         JsonReader top(document, "test.json", "top level");
                                         top.number("a");
@@ -80,7 +83,8 @@ TEST(JsonReader, RefusesTheFieldsItDidNotRead) {
                                         top.find("c");
                                         top.refuseOthers();
                                       });
-  EXPECT_EQ(read.error, "test.json: top level: colour: unknown field (expected: a, b, c)");
+  // The line break of the unknown name is written as an escape: the fault stays one line.
+  EXPECT_EQ(read.error, R"(test.json: top level: co\nlour: unknown field (expected: a, b, c))");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "content/game/FollowCamera.h"
 #include "content/game/GameAircraft.h"
 #include "content/game/GameWorld.h"
+#include "content/game/GatePreviews.h"
 #include "content/game/MissionPilot.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -79,6 +80,26 @@ engine::Color colourOf(const std::string& tag) {
   return {0.3f, 0.6f, 1, 1};
 }
 
+constexpr float kHoopTube = 3.5f;
+constexpr float kPoleHeight = 14;
+
+// A dim hoop where a later checkpoint waits, shown while it is ahead (see `GatePreviews`).
+SceneObject* buildPreview(SceneObject& level, const CheckpointData& data, size_t index) {
+  bool hoop = hasRule(data.tag, Rule::Checkpoint) || hasRule(data.tag, Rule::Target) ||
+              hasRule(data.tag, Rule::Destination);
+  if (!hoop) return nullptr;
+  SceneObject& preview = level.createChild(fmt::format("Preview{}", index));
+  preview.transform().setLocalPosition(data.position);
+  preview.transform().setLocalEulerAngles({0, data.heading, 0});
+  SceneObject& ring = preview.createChild("Hoop");
+  ring.transform().setLocalEulerAngles({90, 0, 0});
+  engine::Color bright = colourOf(data.tag);
+  paint(ring, RenderShape::Kind::Ring, {std::min(data.size.x, data.size.y) * 0.9f, 1.5f, 0},
+        {bright.r * 0.55f, bright.g * 0.55f, bright.b * 0.55f, 1});
+  preview.setActive(false);
+  return &preview;
+}
+
 // The trigger zone of one checkpoint; hoops for the zones flown through, boxes for the rest.
 SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, size_t index) {
   SceneObject& zone = level.createChild(fmt::format("{}{}", data.tag, index));
@@ -91,13 +112,22 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
   bool hoop = hasRule(data.tag, Rule::Checkpoint) || hasRule(data.tag, Rule::Target) ||
               hasRule(data.tag, Rule::Destination);
   if (hoop) {
-    // A ring lies flat; the hoop stands it up across the way.
+    // A ring lies flat; the hoop stands it up across the way. Thick enough to read from afar.
     SceneObject& ring = zone.createChild("Hoop");
     ring.transform().setLocalEulerAngles({90, 0, 0});
-    paint(ring, RenderShape::Kind::Ring, {std::min(data.size.x, data.size.y), 2, 0},
+    paint(ring, RenderShape::Kind::Ring, {std::min(data.size.x, data.size.y), kHoopTube, 0},
           colourOf(data.tag));
   } else {
     paint(zone, RenderShape::Kind::Box, data.size, colourOf(data.tag)).wireframe = true;
+    // A zone on the ground is marked by a pole at each corner.
+    for (float x : {-0.5f, 0.5f}) {
+      for (float z : {-0.5f, 0.5f}) {
+        SceneObject& pole = zone.createChild("Pole");
+        pole.transform().setLocalPosition(
+            {x * data.size.x, kPoleHeight / 2 - data.size.y / 2, z * data.size.z});
+        paint(pole, RenderShape::Kind::Cylinder, {0.8f, kPoleHeight, 0}, colourOf(data.tag));
+      }
+    }
   }
   zone.createChild("Minimap").addComponent<platform::MinimapItem>();
   if (hasRule(data.tag, Rule::Target)) {
@@ -142,9 +172,12 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
       box.setTrigger(true);
       paint(zone, RenderShape::Kind::Box, z.size, colourOf(z.tag)).wireframe = true;
     }
+    auto& previews = level.addComponent<GatePreviews>();
+    previews.path = path;
     for (size_t i = 0; i < data->checkpoints.size(); ++i) {
       path.Checkpoints.add(buildCheckpoint(level, data->checkpoints[i], i));
       path.mInstructions.push_back(data->checkpoints[i].instruction);
+      previews.add(buildPreview(level, data->checkpoints[i], i));
     }
   }
   level.setActive(false);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,18 +65,30 @@ RenderShape& paint(SceneObject& object, RenderShape::Kind kind, Vector3 size, en
 }
 
 // A flat height field `columns` by `rows` cells of `cell` metres with its corner at the object's
-// origin, drawn as it is solid.
-void flatField(SceneObject& object, int columns, int rows, float cell, engine::Color colour) {
+// origin, solid. Drawn as it is when it has a `colour`; otherwise its children draw it.
+void flatField(SceneObject& object, int columns, int rows, float cell,
+               std::optional<engine::Color> colour) {
   std::vector<float> heights(static_cast<size_t>((columns + 1) * (rows + 1)), 0.f);
   auto& field = object.addComponent<engine::HeightFieldCollider>();
   field.setCellSize(cell);
   field.setHeights(columns + 1, rows + 1, heights);
+  if (!colour) return;
   auto& shape =
       paint(object, RenderShape::Kind::HeightField,
-            {cell * static_cast<float>(columns), 0, cell * static_cast<float>(rows)}, colour);
+            {cell * static_cast<float>(columns), 0, cell * static_cast<float>(rows)}, *colour);
   shape.heights = std::move(heights);
   shape.heightColumns = columns + 1;
 }
+
+// A whole number from a cell's coordinates, the same in every run: what patterns pick by.
+uint32_t hashOf(int a, int b) {
+  auto h = static_cast<uint32_t>(a) * 73856093u ^ static_cast<uint32_t>(b) * 19349663u;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  return h ^ (h >> 15);
+}
+
+const engine::Color kWhitePaint{0.93f, 0.93f, 0.9f, 1};
 
 void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
   SceneObject& root = engine.createObject(std::string(r.name) + "Runway");
@@ -85,10 +99,31 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
   surface.setTag(std::string(game::TriggerRule::kRunway));
   surface.transform().setLocalPosition({-r.width / 2, 0, -r.length / 2});
   flatField(surface, static_cast<int>(r.width / kRunwayCell),
-            static_cast<int>(r.length / kRunwayCell), kRunwayCell, {0.3f, 0.3f, 0.32f, 1});
-  // Centreline stripes, so that a pilot sees the runway's direction.
-  for (float z = -r.length / 2 + 20; z < r.length / 2 - 20; z += 50)
-    paint(root, RenderShape::Kind::Box, {0.8f, 0.02f, 20}, {0.95f, 0.95f, 0.95f, 1}, {0, 0.02f, z});
+            static_cast<int>(r.length / kRunwayCell), kRunwayCell, std::nullopt);
+  // Drawn as a slab whose top is the surface, standing out of the grass beneath, with its
+  // markings raised on it: edge lines, a dashed centre line, and the bars at each threshold
+  // and the aiming marks beyond them, so that a pilot sees where to put down from afar.
+  constexpr float kSlab = 1;
+  constexpr float kPaint = 0.06f;
+  paint(surface, RenderShape::Kind::Box, {r.width + 2, kSlab, r.length + 2},
+        {0.3f, 0.31f, 0.33f, 1}, {r.width / 2, -kSlab / 2, r.length / 2});
+  auto mark = [&root](Vector3 size, float x, float z) {
+    paint(root, RenderShape::Kind::Box, {size.x, kPaint, size.z}, kWhitePaint, {x, kPaint / 2, z});
+  };
+  for (float side : {-1.f, 1.f})
+    mark({0.6f, 0, r.length - 4}, side * (r.width / 2 - 1), 0);
+  for (float z = -r.length / 2 + 60; z < r.length / 2 - 60; z += 45)
+    mark({0.9f, 0, 25}, 0, z);
+  for (float end : {-1.f, 1.f}) {
+    for (int bar = 0; bar < 4; ++bar) {
+      float x = 2.5f + 3.f * static_cast<float>(bar);
+      for (float side : {-1.f, 1.f})
+        mark({1.8f, 0, 30}, side * x, end * (r.length / 2 - 20));
+    }
+    if (r.length >= 500)
+      for (float side : {-1.f, 1.f})
+        mark({4, 0, 45}, side * 5, end * (r.length / 2 - 150));
+  }
 
   SceneObject& zone = root.createChild("RunwayZone");
   zone.setTag(std::string(game::TriggerRule::kRunway));
@@ -99,20 +134,52 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
   paint(zone, RenderShape::Kind::Box, box.size(), {1, 1, 1, 0.15f}).wireframe = true;
 }
 
+// The ground's colours: a patchwork of meadows, crops and ploughland around the airfields, so
+// that height and speed can be judged from the ground's pattern, and plain grass beyond. The
+// tiles meet edge to edge and stop at the shore, so that no two lie in one plane. `ground` is
+// the grass field's object, its corner at (-10000, -10000).
+void buildFields(SceneObject& ground) {
+  constexpr float kCorner = -10000;
+  constexpr float kTile = 500;
+  // The patchwork's extent, west of the shore; the sea covers x from 1500, z from -6000 to 6000.
+  constexpr float kWest = -6000, kEast = 1500, kSouth = -6000, kNorth = 6000;
+  const engine::Color kPatches[] = {
+      {0.36f, 0.58f, 0.3f, 1},  {0.42f, 0.63f, 0.32f, 1}, {0.3f, 0.52f, 0.27f, 1},
+      {0.62f, 0.6f, 0.32f, 1},  {0.5f, 0.42f, 0.3f, 1},   {0.45f, 0.6f, 0.25f, 1},
+      {0.34f, 0.55f, 0.34f, 1}, {0.7f, 0.66f, 0.38f, 1},
+  };
+  auto tile = [&ground](float x0, float z0, float x1, float z1, engine::Color colour) {
+    paint(ground, RenderShape::Kind::Plane, {x1 - x0, 0, z1 - z0}, colour,
+          {(x0 + x1) / 2 - kCorner, 0, (z0 + z1) / 2 - kCorner});
+  };
+  for (float x = kWest; x < kEast; x += kTile) {
+    for (float z = kSouth; z < kNorth; z += kTile) {
+      uint32_t h = hashOf(static_cast<int>(x / kTile), static_cast<int>(z / kTile));
+      tile(x, z, x + kTile, z + kTile, kPatches[h % std::size(kPatches)]);
+    }
+  }
+  const engine::Color kGrass = kPatches[0];
+  constexpr float kFar = 10000;
+  tile(-kFar, -kFar, kWest, kFar, kGrass);
+  tile(kWest, -kFar, kFar, kSouth, kGrass);
+  tile(kWest, kNorth, kFar, kFar, kGrass);
+}
+
 void buildGround(engine::Engine& engine) {
   // A bounded field rather than an endless plane: an aircraft in the air then stands clear of
   // the ground in the broadphase, instead of being tested against it every step.
   SceneObject& grass = engine.createObject("Ground");
   grass.setTag("Terrain");
   grass.transform().setPosition({-10000, 0, -10000});
-  flatField(grass, 1, 1, 20000, {0.36f, 0.58f, 0.3f, 1});
+  flatField(grass, 1, 1, 20000, std::nullopt);
+  buildFields(grass);
 
   // The sea lies a hand's breadth above the grass, so that its surface is what an aircraft
   // meets anywhere over it.
   SceneObject& sea = engine.createObject("Sea");
   sea.setTag(std::string(game::TriggerRule::kWater));
   sea.transform().setPosition({1500, 0.05f, -6000});
-  flatField(sea, 1, 1, 12000, {0.15f, 0.38f, 0.7f, 1});
+  flatField(sea, 1, 1, 12000, engine::Color{0.15f, 0.38f, 0.7f, 1});
 }
 
 // A range of peaks: the height at a point is the highest of a few cones, smoothed.
@@ -150,6 +217,8 @@ void buildMountains(engine::Engine& engine) {
   auto& shape =
       paint(mountains, RenderShape::Kind::HeightField,
             {kCell * (kSamples - 1), 0, kCell * (kSamples - 1)}, {0.45f, 0.42f, 0.38f, 1});
+  // Drawn a little low, so that its flat rim lies under the grass instead of in its plane.
+  shape.offset = {0, -1, 0};
   shape.heights = std::move(heights);
   shape.heightColumns = kSamples;
 }
@@ -172,6 +241,41 @@ void buildCity(engine::Engine& engine) {
       tower.addComponent<engine::BoxCollider>().setSize(size);
       float shade = 0.55f + 0.05f * static_cast<float>((i + j) % 4);
       paint(tower, RenderShape::Kind::Box, size, {shade, shade, shade + 0.05f, 1});
+    }
+  }
+}
+
+// Woods and copses: trees in clumps over the farmland, none near a runway or its approaches,
+// so that a low aircraft has the ground's scale beside it. They are scenery only.
+void buildTrees(engine::Engine& engine) {
+  SceneObject& woods = engine.createObject("Woods");
+  struct Wood {
+    float x, z, radius;
+    int trees;
+  };
+  constexpr Wood kWoods[] = {
+      {-420, -600, 120, 26},   {-520, 700, 150, 30},  {380, -900, 110, 20},   {-900, 1800, 160, 30},
+      {-1200, -1300, 140, 26}, {600, 2300, 120, 22},  {-3200, 4200, 180, 30}, {-600, 4600, 150, 26},
+      {-2200, -1800, 160, 26}, {900, -2200, 130, 22},
+  };
+  const engine::Color kLeaves[] = {
+      {0.16f, 0.38f, 0.16f, 1}, {0.2f, 0.44f, 0.18f, 1}, {0.13f, 0.33f, 0.17f, 1}};
+  const engine::Color kBark{0.36f, 0.26f, 0.17f, 1};
+  int n = 0;
+  for (const Wood& w : kWoods) {
+    for (int i = 0; i < w.trees; ++i, ++n) {
+      uint32_t h = hashOf(n, 7);
+      float angle = static_cast<float>(h % 3600) * 0.1f * engine::kDegToRad;
+      float distance = w.radius * std::sqrt(static_cast<float>((h >> 12) % 1000) / 1000.f);
+      float height = 8 + static_cast<float>((h >> 4) % 9);
+      float crown = 0.55f * height;
+      Vector3 at{w.x + distance * std::cos(angle), 0, w.z + distance * std::sin(angle)};
+      SceneObject& tree = woods.createChild("Tree");
+      tree.transform().setPosition(at);
+      paint(tree, RenderShape::Kind::Cylinder, {0.6f, height - crown / 2, 0}, kBark,
+            {0, (height - crown / 2) / 2, 0});
+      paint(tree, RenderShape::Kind::Sphere, Vector3::one() * crown,
+            kLeaves[h % std::size(kLeaves)], {0, height - crown / 2, 0});
     }
   }
 }
@@ -240,11 +344,14 @@ void buildLandmarks(engine::Engine& engine) {
   fire.transform().setPosition({-1500, 0, 3000});
   fire.addComponent<engine::ParticleSystem>().setEmissionRate(500);
   paint(fire, RenderShape::Kind::Cylinder, {120, 30, 0}, {0.95f, 0.35f, 0.05f, 0.7f});
+  // Plantations: rows of bushes a pilot flies low along.
   SceneObject& farms = engine.createObject("Plantations");
   for (int i = 0; i < 3; ++i) {
     SceneObject& field = farms.createChild("Plantation");
-    field.transform().setPosition({700 + 110 * static_cast<float>(i), 0.02f, 3200});
-    paint(field, RenderShape::Kind::Plane, {100, 0, 220}, {0.5f, 0.62f, 0.2f, 1});
+    field.transform().setPosition({700 + 110 * static_cast<float>(i), 0, 3200});
+    paint(field, RenderShape::Kind::Plane, {100, 0, 220}, {0.45f, 0.36f, 0.24f, 1}, {0, 0.15f, 0});
+    for (float x = -45; x <= 45; x += 7.5f)
+      paint(field, RenderShape::Kind::Box, {3, 1.6f, 216}, {0.32f, 0.55f, 0.16f, 1}, {x, 0.8f, 0});
   }
   SceneObject& tent = engine.createObject("TouristTent");
   tent.transform().setPosition({-2100, 1.5f, 1000});
@@ -267,6 +374,7 @@ void GameWorld::build(engine::Engine& engine) {
   buildMountains(engine);
   buildCity(engine);
   buildAirportBuildings(engine);
+  buildTrees(engine);
   buildCarrier(engine);
   buildLandmarks(engine);
 }

@@ -2,22 +2,41 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "content/AircraftData.h"
+#include "content/LevelData.h"
+#include "content/SettingsData.h"
+#include "content/game/GameScene.h"
 #include "engine/ui/BuiltinTextMeasure.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
+#include "game/progress/GameData.h"
 #include "host/UiCommandPainter.h"
 #include "host/UiFonts.h"
+#include "platform/Platform.h"
 #include "support/TestEngine.h"
+#include "support/heap/HeapCounter.h"
 
 namespace {
 
 using engine::Vector2;
+
+// Dear ImGui's own allocations (its draw list's buffers), counted while `gCountImGui` is set.
+bool gCountImGui = false;
+int64_t gImGuiAllocations = 0;
+void* countingAlloc(size_t size, void*) {
+  if (gCountImGui) ++gImGuiAllocations;
+  return std::malloc(size);
+}
+void countingFree(void* p, void*) {
+  std::free(p);
+}
 
 // The painter with the game's fonts and no window, and a canvas of 1000 x 500 units shown at
 // its reference size.
@@ -104,6 +123,41 @@ TEST(UiCommandPainter, TextIsDrawnAsWideAsItWasMeasured) {
   EXPECT_GE(left, runs[0].position.x - 1);
   EXPECT_LE(right, runs[1].position.x + runs[1].width + 1);
   EXPECT_GT(right, runs[1].position.x + runs[1].width - 8) << "the last glyph reaches its end";
+}
+
+// The flight HUD of the first mission, painted frame after frame as its readouts change:
+// once the buffers have grown, neither the list nor the painter allocates.
+TEST(UiCommandPainter, PaintingTheFlightHudAllocatesNothingFromFrameToFrame) {
+  ImGui::SetAllocatorFunctions(countingAlloc, countingFree);
+  PainterBench b;
+  b.canvas.setActive(false);
+  platform::PlatformSettings account;
+  account.ads = content::SettingsData::load(content::SettingsData::defaultFile()).ads;
+  platform::Platform platform{b.t.engine, account};
+  auto levels = content::LevelData::load(content::LevelData::defaultFile());
+  auto aircraft = content::AircraftData::load(content::AircraftData::defaultFile());
+  ASSERT_TRUE(levels.ok() && aircraft.ok());
+  content::GameScene::registerWith(b.t.engine, levels.levels, aircraft.aircraft, {.pilot = true});
+  game::GameData::CurrentMission = 0;
+  b.t.engine.loadSceneNow(content::GameScene::kSceneName);
+  auto frames = [&](int count) {
+    int64_t allocations = 0;
+    for (int i = 0; i < count; ++i) {
+      b.t.engine.tick(1.0 / 60);
+      testing_support::HeapCounter counter;
+      gImGuiAllocations = 0;
+      gCountImGui = true;
+      b.list.collect(b.t.engine, {1280, 720}, *b.fonts);
+      b.painter->paint(b.list, nullptr, &b.t.engine.log());
+      gCountImGui = false;
+      allocations += counter.count() + gImGuiAllocations;
+    }
+    return allocations;
+  };
+  frames(60);
+  EXPECT_EQ(frames(600), 0);
+  EXPECT_GT(b.drawn().VtxBuffer.Size, 1000) << "the HUD was painted";
+  EXPECT_TRUE(b.painter->missingArt().empty());
 }
 
 }  // namespace

@@ -19,15 +19,20 @@ namespace engine {
 ///   prefs(key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'string')),
 ///         value NOT NULL)
 /// in WAL mode with synchronous=FULL. Every set is on disk when it returns (a batch's sets when
-/// the batch ends, in one transaction); every read is served from memory. One connection per file,
-/// guarded by an exclusive lock on the file itself (whatever name reaches it) so that a second
-/// running game on the same save is refused instead of diverging.
+/// the batch ends, in one transaction); every read is served from memory. One connection per
+/// file, guarded by an exclusive lock on the file itself (whatever name reaches it) so that a
+/// second running game on the same save is refused instead of diverging; since nobody else may
+/// use the file meanwhile, SQLite runs in exclusive locking mode and keeps the WAL index in
+/// memory (no -shm file).
 ///
-/// Opening never loses data: a file that is not a store (not SQLite, truncated, foreign schema)
-/// is moved aside to "<file>.corrupt-<UTC timestamp>" and a fresh store starts; a row that fails
-/// its check (wrong kind, a number past 32 bits, invalid UTF-8) stays in the file and reads as
-/// the caller's default. When the file cannot be written (read-only place, full disk) the store
-/// logs one error line and keeps running on the values in memory.
+/// Opening never loses data: a file that is not a store (not SQLite, damaged, foreign schema)
+/// is moved aside to "<file>.corrupt-<UTC timestamp>" and a fresh store starts with every row
+/// that could still be read from it (unless the caller asks to leave such a file alone); a
+/// write that finds the file damaged later does the same with every value in memory. A row that
+/// fails its check (wrong kind, a number past 32 bits, invalid UTF-8) stays in the file and
+/// reads as the caller's default. When the file cannot be written (read-only place, full disk)
+/// the store logs one error line, says so in `writable()`, and keeps running on the values in
+/// memory.
 class SqlitePreferenceStore final : public PreferenceStore {
  public:
   struct OpenResult {
@@ -62,7 +67,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
   void deleteAll() override;
 
   const std::filesystem::path& path() const { return path_; }
-  /// Whether the last write reached the file.
+  /// Whether every change made so far (outside an open batch) is in the file: false from a
+  /// failed write until the next write that works has caught up, and for good when the file
+  /// could not be opened for writing.
   bool writable() const { return writable_; }
 
  private:

@@ -54,13 +54,13 @@ constexpr std::array<const char*, 3> kJoystickLesson = {
 
 SceneObject& lesson(SceneObject& parent, const char* name, const std::array<const char*, 3>& text,
                     GameHud& out, size_t index) {
-  SceneObject& panelObject = widget(parent, name, Vector2::half(), {1200, 520}, false);
+  SceneObject& panelObject = panel(parent, name);
   panelObject.addComponent<engine::Image>().setColor(style::kPanel);
-  label(panelObject, "Title", {0.5f, 0.8f}, {1100, 90}, text[0], style::kTitleSize)
+  label(panelObject, "Title", {0.5f, 0.83f}, {1000, 60}, text[0], style::kHeadingSize)
       .setColor(style::kAccentText);
-  label(panelObject, "Steering", {0.5f, 0.58f}, {1150, 70}, text[1]);
-  label(panelObject, "Throttle", {0.5f, 0.42f}, {1150, 70}, text[2]);
-  auto& back = button(panelObject, "BackButton", {0.5f, 0.16f}, "GOT IT");
+  label(panelObject, "Steering", {0.5f, 0.6f}, {1060, 44}, text[1], style::kSmallSize);
+  label(panelObject, "Throttle", {0.5f, 0.42f}, {1060, 44}, text[2], style::kSmallSize);
+  auto& back = button(panelObject, "BackButton", {0.5f, 0.16f}, "GOT IT", {200, 80});
   out.lessons[index] = panelObject;
   out.lessonBack[index] = back;
   return panelObject;
@@ -252,7 +252,9 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   hud.EquippedText = popup("EquippedText", 700, "EQUIPPED");
 
   // The tutorial overlay is there while the HUD is; a lesson in it shows when the HUD shows it.
-  SceneObject& lessons = widget(gameHud, "TutorialPanel", Vector2::half(), {1200, 520});
+  // Between the control groups at the bottom and the instruction at the top, even on the
+  // shallow canvas of a 21:9 screen.
+  SceneObject& lessons = pinned(gameHud, "TutorialPanel", kBottom, {0, 388}, {1100, 290});
   hud.TutorialPanel = lessons;
   hud.GyroTutorialPanel = lesson(lessons, "GyroTutorialPanel", kTiltLesson, out, 0);
   hud.ArrowTutorialPanel = lesson(lessons, "ArrowTutorialPanel", kArrowLesson, out, 1);

@@ -24,6 +24,7 @@
 #include "engine/ui/UiControl.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRect.h"
+#include "game/flight/GUIManager.h"
 #include "game/progress/GameData.h"
 #include "platform/Platform.h"
 #include "support/TestEngine.h"
@@ -110,13 +111,13 @@ std::vector<std::string> problems(engine::Engine& engine, Vector2 pixels) {
     walk(canvas->object(), order);
 
     // Full-screen panels, and what they hide: anything drawn before them that is not theirs.
-    std::vector<size_t> curtains;
+    // Smaller opaque pictures must not fall over text drawn before them.
+    std::vector<size_t> curtains, panes;
     for (size_t i = 0; i < order.size(); ++i) {
       auto* image = order[i]->getComponent<engine::Image>();
       auto* rect = order[i]->getComponent<engine::UiRect>();
-      if (image && image->isActiveAndEnabled() && rect && image->color().a >= 0.8f &&
-          inside(screen, rect->canvasRect()))
-        curtains.push_back(i);
+      if (!image || !image->isActiveAndEnabled() || !rect || image->color().a < 0.8f) continue;
+      (inside(screen, rect->canvasRect()) ? curtains : panes).push_back(i);
     }
     auto hidden = [&](size_t index) {
       for (size_t c : curtains)
@@ -140,6 +141,12 @@ std::vector<std::string> problems(engine::Engine& engine, Vector2 pixels) {
       bool fits = true;
       Rect ink = inkOf(list, *drawn, *canvas, fits);
       std::string what = fmt::format("{} \"{}\"", o->path(), text->plainText());
+      for (size_t p : panes) {
+        Rect pane = order[p]->getComponent<engine::UiRect>()->canvasRect();
+        if (p > i && !related(order[p], o) && overlaps(ink, pane))
+          out.push_back(fmt::format("{} {} is partly covered by {} {}", what, describe(ink),
+                                    order[p]->path(), describe(pane)));
+      }
       if (!fits)
         out.push_back(fmt::format("{}: the words do not fit its rect {}", what,
                                   describe(rect->canvasRect())));
@@ -284,6 +291,12 @@ TEST_F(ScreenLayout, TheFlightScreensFitEveryScreenShape) {
       if (checkpoint.instruction.size() > longest.size()) longest = checkpoint.instruction;
   scene->hud.instruction->setText(longest);
   expectTidy(t.engine, "cockpit");
+  // The controls lesson of the first mission, over the cockpit.
+  scene->hud.hud->TutorialPanel->setActive(true);
+  scene->hud.hud->ArrowTutorialPanel->setActive(true);
+  t.run(1);
+  expectTidy(t.engine, "controls lesson");
+  scene->hud.hud->TutorialPanel->setActive(false);
 
   press(scene->hud.pauseButton);
   expectTidy(t.engine, "pause");

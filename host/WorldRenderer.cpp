@@ -208,6 +208,20 @@ struct Geometry {
   }
 };
 
+// Turns every triangle of a closed solid to run counter-clockwise about its outward normals (as
+// seen from outside), so that the faces turned away from the eye can be skipped.
+Geometry outward(Geometry g) {
+  for (size_t i = 0; i + 2 < g.indices.size(); i += 3) {
+    const Vertex& a = g.vertices[g.indices[i]];
+    const Vertex& b = g.vertices[g.indices[i + 1]];
+    const Vertex& c = g.vertices[g.indices[i + 2]];
+    glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+    if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+      std::swap(g.indices[i + 1], g.indices[i + 2]);
+  }
+  return g;
+}
+
 // A unit cube centred on the origin, each face with its own normals.
 Geometry box() {
   Geometry g;
@@ -476,9 +490,9 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.puff.fog = u(p, "uFog");
   glGenVertexArrays(1, &g.emptyVao);
 
-  g.box = std::make_unique<Mesh>(box());
-  g.sphere = std::make_unique<Mesh>(sphere());
-  g.cylinder = std::make_unique<Mesh>(cylinder());
+  g.box = std::make_unique<Mesh>(outward(box()));
+  g.sphere = std::make_unique<Mesh>(outward(sphere()));
+  g.cylinder = std::make_unique<Mesh>(outward(cylinder()));
   g.plane = std::make_unique<Mesh>(plane());
   g.dome = std::make_unique<Mesh>(sphere(kDomeRings, kDomeSegments));
 
@@ -531,7 +545,8 @@ const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item) {
       float ratio = item.size.x > 0 ? item.size.y / item.size.x : 0.1f;
       int step = static_cast<int>(std::lround(ratio / kRingRatioStep));
       auto& mesh = g.rings[step];
-      if (!mesh) mesh = std::make_unique<Mesh>(ring(static_cast<float>(step) * kRingRatioStep));
+      if (!mesh)
+        mesh = std::make_unique<Mesh>(outward(ring(static_cast<float>(step) * kRingRatioStep)));
       return *mesh;
     }
     case Kind::HeightField:
@@ -573,8 +588,18 @@ void WorldRenderer::drawItem(const RenderItem& item) {
   }
   glm::mat4 model = glm::scale(toGlm(item.model()), scale);
   glm::mat3 linear{model};
-  glm::mat3 normal =
-      std::abs(glm::determinant(linear)) > 1e-12f ? glm::inverseTranspose(linear) : linear;
+  float determinant = glm::determinant(linear);
+  glm::mat3 normal = std::abs(determinant) > 1e-12f ? glm::inverseTranspose(linear) : linear;
+  // Solids show only their faces towards the eye (outlines show every edge). In this
+  // left-handed world an outward face runs clockwise on the screen, unless a mirroring scale
+  // turns it round.
+  bool solid = item.kind != Kind::Plane && item.kind != Kind::HeightField && !item.wireframe;
+  if (solid) {
+    glEnable(GL_CULL_FACE);
+    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
   glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
   glUniformMatrix3fv(g.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
   glUniform4f(g.mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
@@ -704,6 +729,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
 
   // The sky fills only what no shape covered: its depth is the far plane's.
   glUseProgram(g.sky.id);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glDepthFunc(reversedDepth_ ? GL_GEQUAL : GL_LEQUAL);
   glUniform1f(g.sky.depth, reversedDepth_ ? 0.f : 1.f);
@@ -760,6 +786,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
 
   // Particles: each playing emitter shows the puffs alive now, each leaving along the
   // emitter's up axis, scattered, growing and fading over its lifetime.
+  glDisable(GL_CULL_FACE);
   if (!list.particles().empty()) {
     glUseProgram(g.puff.id);
     glBindVertexArray(g.emptyVao);
@@ -796,6 +823,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
   glUseProgram(0);
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);

@@ -7,7 +7,7 @@ namespace engine {
 
 /// The eye a player sees the world through, at its object and looking along the object's
 /// forward axis (+z), its up axis up. The first camera enabled on an active object, in scene
-/// order, is the one drawn; with none, a window shows only the sky colour of the default.
+/// order, is the one drawn; with none (the splash), a window draws no world, only black.
 class Camera : public Component {
  public:
   /// The vertical field of view in degrees, in (0, 180).

@@ -177,4 +177,26 @@ TEST(WorldRenderer, DrawsPuffsWhereAnEmitterPlaysAndBlackWithoutACamera) {
   EXPECT_EQ(redPixels(game.run(1)), 0);
 }
 
+TEST(WorldRenderer, ShowsSolidsFromOutsideOnlyEvenWhenMirrored) {
+  // From inside a box the eye sees sky, from outside the box's near face; a mirroring scale
+  // changes neither.
+  for (float mirror : {1.f, -1.f}) {
+    for (bool inside : {true, false}) {
+      OffscreenGame game(160, 90);
+      engine::SceneObject& eye = game.engine().createObject("Eye");
+      eye.addComponent<engine::Camera>().background = {0, 0, 1, 1};
+      engine::SceneObject& box = game.engine().createObject("Box");
+      box.transform().setPosition({0, 0, inside ? 0.f : 20.f});
+      box.transform().setLocalScale({mirror, 1, 1});
+      auto& solid = box.addComponent<RenderShape>();
+      solid.size = {10, 10, 10};
+      solid.color = engine::Color::red();
+      engine::Color middle = game.run(1).at(80, 45);
+      EXPECT_EQ(middle.r > 0.3f && middle.b < 0.3f, !inside)
+          << (inside ? "inside" : "outside") << ", mirror " << mirror << ": " << middle.r << " "
+          << middle.g << " " << middle.b;
+    }
+  }
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "content/game/GameWorld.h"
 #include "content/game/GatePreviews.h"
 #include "content/game/MissionPilot.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -286,6 +287,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       rig.pivot = aircraftManager.Pivot.get();
       rig.look = look;
     }
+    camera.addComponent<engine::AudioListener>();  // the player hears what the camera sees
 
     s.autopilot = nullptr;
     s.pilot = nullptr;

@@ -12,6 +12,7 @@
 #include "content/Widgets.h"
 #include "content/menu/LevelBar.h"
 #include "content/menu/Turntable.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -98,6 +99,7 @@ Showroom buildShowroom(engine::Engine& e, const MenuContent& content) {
   camera.nearClip = 0.1f;
   camera.farClip = 200;
   camera.background = {0.2f, 0.3f, 0.45f, 1};
+  eye.addComponent<engine::AudioListener>();
   for (size_t i = 0; i < content.aircraft.size(); ++i) {
     SceneObject& model = showroom.createChild(fmt::format("Aircraft{:02}", i));
     SceneObject& floor = model.createChild("Floor");

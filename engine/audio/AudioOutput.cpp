@@ -14,4 +14,12 @@ void AudioOutput::setVolume(float volume) {
   volume_ = std::clamp(volume, 0.f, 1.f);
 }
 
+void AudioOutput::remove(AudioSource& source) {
+  std::erase(sources_, &source);
+}
+
+void AudioOutput::remove(AudioListener& listener) {
+  std::erase(listeners_, &listener);
+}
+
 }  // namespace engine

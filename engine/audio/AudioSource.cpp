@@ -24,6 +24,7 @@ void AudioSource::play() {
   paused_ = false;
   time_ = 0;
   ++playCount_;
+  playId_ = engine().service<AudioOutput>().nextPlayId();
 }
 
 void AudioSource::stop() {
@@ -59,12 +60,30 @@ float AudioSource::audibleVolume() const {
   return output.paused() ? 0.f : volume_ * output.volume();
 }
 
+float AudioSource::distanceGain(float distance) const {
+  float near = std::max(minDistance, 1e-3f);
+  float positional;
+  if (distance <= near) {
+    positional = 1;
+  } else if (distance >= maxDistance) {
+    positional = 0;
+  } else {
+    // Inverse distance, lowered so that it meets 0 at the far end instead of stopping short.
+    float floor = near / maxDistance;
+    positional = (near / distance - floor) / (1 - floor);
+  }
+  float blend = std::clamp(spatialBlend, 0.f, 1.f);
+  return 1 - blend + blend * positional;
+}
+
 void AudioSource::onEnable() {
+  engine().service<AudioOutput>().add(*this);
   if (playOnAwake) play();
 }
 
 void AudioSource::onDisable() {
   stop();
+  engine().service<AudioOutput>().remove(*this);
 }
 
 void AudioSource::onFrame() {

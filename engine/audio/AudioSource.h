@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/audio/AudioClip.h"
@@ -39,6 +40,9 @@ class AudioSource : public Component {
   void setTime(float seconds);
   /// How many times playback has been started with `play` (or on awake), for tests and readouts.
   int playCount() const { return playCount_; }
+  /// Names the current start of the clip, unique within the engine (0 before the first start);
+  /// a mixer tells a restart from playing on by it.
+  uint64_t playId() const { return playId_; }
 
   /// The source's own volume in [0, 1] (clamped); 1 at start.
   float volume() const { return volume_; }
@@ -49,6 +53,10 @@ class AudioSource : public Component {
   /// What a listener hears: the source's volume × the global volume, 0 when not playing, while
   /// the output is paused, or at a pitch of 0 or below.
   float audibleVolume() const;
+  /// The share of the volume heard at `distance` world units from the source: 1 within
+  /// `minDistance`, falling as minDistance / distance beyond it, and reaching 0 at
+  /// `maxDistance` (silent from there on). Weighted by `spatialBlend`: a flat sound is 1.
+  float distanceGain(float distance) const;
 
   /// Playback settings; change them at any time.
   bool loop = false;
@@ -73,6 +81,7 @@ class AudioSource : public Component {
   float pitch_ = 1;
   float time_ = 0;
   int playCount_ = 0;
+  uint64_t playId_ = 0;
   bool playing_ = false;
   bool paused_ = false;
 };

@@ -139,4 +139,45 @@ TEST_F(AudioSourceTest, PlayOnAwakeStartsTheClipWheneverTheSourceIsSwitchedOn) {
   EXPECT_EQ(source.playCount(), 1);
 }
 
+TEST_F(AudioSourceTest, EachStartOfAClipHasANewPlayId) {
+  auto& a = makeSource({"engine", 4});
+  auto& b = makeSource({"wind", 4});
+  EXPECT_EQ(a.playId(), 0u) << "never started";
+  a.play();
+  b.play();
+  uint64_t first = a.playId();
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(b.playId(), first);
+  a.pause();
+  a.unPause();
+  EXPECT_EQ(a.playId(), first) << "going on after a pause is the same start";
+  a.play();
+  EXPECT_NE(a.playId(), first);
+  EXPECT_NE(a.playId(), b.playId());
+}
+
+TEST_F(AudioSourceTest, TheVolumeFadesFromTheMinimumToTheMaximumDistance) {
+  auto& source = makeSource({"engine", 4});
+  source.minDistance = 10;
+  source.maxDistance = 100;
+  for (auto [distance, gain] : {std::pair{0.f, 1.f},
+                                {10.f, 1.f},
+                                {20.f, 4.f / 9},
+                                {50.f, 1.f / 9},
+                                {99.9f, 0.f},
+                                {100.f, 0.f},
+                                {1e6f, 0.f}}) {
+    SCOPED_TRACE(distance);
+    EXPECT_NEAR(source.distanceGain(distance), gain, 1e-3);
+  }
+  source.spatialBlend = 0;
+  EXPECT_EQ(source.distanceGain(1e6f), 1.f) << "a flat sound is heard everywhere";
+  source.spatialBlend = 0.5f;
+  EXPECT_NEAR(source.distanceGain(20), 0.5f + 0.5f * 4 / 9, 1e-3);
+  source.maxDistance = 5;  // nearer than the minimum: full within it, silent beyond
+  source.spatialBlend = 1;
+  EXPECT_EQ(source.distanceGain(10), 1.f);
+  EXPECT_EQ(source.distanceGain(11), 0.f);
+}
+
 }  // namespace

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   libbullet-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libfmt-dev libcli11-dev
-  libcurl4-openssl-dev libpugixml-dev libstb-dev
+  libcurl4-openssl-dev libpugixml-dev libstb-dev libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libimgui-dev libglm-dev libepoxy-dev fonts-dejavu-core libgl1-mesa-dri xvfb xauth
 )

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <mutex>
@@ -52,7 +53,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<Transfer*>(user)->stopping->load() ? 1 : 0;
 }
 
-Fetched Fetch(const std::string& url, const WebRequestSettings& settings,
+Fetched Fetch(const std::string& url, const WebRequestSettings& settings, size_t maxBytes,
               const std::atomic<bool>& stopping) {
   Fetched out;
   if (!HasWebScheme(url)) {
@@ -65,7 +66,7 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings,
     return out;
   }
   char errorText[CURL_ERROR_SIZE] = {};
-  Transfer transfer{&out.body, settings.maxBytes, false, &stopping};
+  Transfer transfer{&out.body, maxBytes, false, &stopping};
   const auto timeoutMs = static_cast<long>(settings.timeoutSeconds * 1000.0);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -76,7 +77,7 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings,
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -90,7 +91,7 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings,
   curl_easy_cleanup(curl);
 
   if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    out.error = fmt::format("{}: response larger than {} bytes", url, settings.maxBytes);
+    out.error = fmt::format("{}: response larger than {} bytes", url, maxBytes);
   } else if (result != CURLE_OK) {
     const char* why = errorText[0] ? errorText : curl_easy_strerror(result);
     out.error = fmt::format("{}: {}", url, why);
@@ -123,7 +124,8 @@ std::shared_ptr<TextureRequest> CurlWebRequests::getTexture(std::string url) {
   auto request = std::make_shared<TextureRequest>(url);
   enqueue(
       [this, request, url = std::move(url)]() -> std::function<void()> {
-        Fetched fetched = Fetch(url, settings_, stopping_);
+        Fetched fetched = Fetch(url, settings_,
+                                std::min(settings_.maxBytes, settings_.maxPictureBytes), stopping_);
         if (!fetched.error.empty())
           return [request, error = std::move(fetched.error)]() mutable {
             request->fail(std::move(error));
@@ -145,7 +147,7 @@ std::shared_ptr<XmlRequest> CurlWebRequests::getXml(std::string url, std::string
   enqueue(
       [this, request, url = std::move(url),
        nodePath = std::move(nodePath)]() -> std::function<void()> {
-        Fetched fetched = Fetch(url, settings_, stopping_);
+        Fetched fetched = Fetch(url, settings_, settings_.maxBytes, stopping_);
         std::string error = std::move(fetched.error);
         auto document = std::make_shared<XmlDocument>();
         if (error.empty()) error = XmlDocument::load(*document, fetched.body, url, nodePath);

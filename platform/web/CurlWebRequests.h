@@ -22,13 +22,16 @@ namespace platform {
 struct WebRequestSettings {
   double timeoutSeconds = 15;            // a whole transfer, connection included
   size_t maxBytes = 8u * 1024u * 1024u;  // a larger body fails the request
+  /// A picture's body may be no larger than this either: its pixels may take up to 64 MiB
+  /// (4096 × 4096), and the body is held while they are decoded.
+  size_t maxPictureBytes = 2u * 1024u * 1024u;
 };
 
 /// Web requests over libcurl, one at a time on a worker thread of its own; pictures are decoded
-/// with stb_image and documents parsed with pugixml on that thread. Completions are posted to
-/// the main thread. Only http and https URLs are fetched; redirects are followed within those.
-/// Destroying it abandons the requests still under way (they never complete); destroy it
-/// before the engine.
+/// (PNG and JPEG, by `PictureDecoder`) and documents parsed with pugixml on that thread.
+/// Completions are posted to the main thread. Only http and https URLs are fetched; redirects are
+/// followed within those. Destroying it abandons the requests still under way (they never
+/// complete); destroy it before the engine.
 class CurlWebRequests final : public WebRequests {
  public:
   explicit CurlWebRequests(engine::Engine& engine, WebRequestSettings settings = {});

@@ -126,45 +126,4 @@ class LoopbackHttpServer {
   std::thread thread_;
 };
 
-/// The bytes of an uncompressed 24-bit BMP file of `width` × `height` pixels, all of colour
-/// (r, g, b): a picture any decoder reads, made without an encoder.
-inline std::string TinyBmp(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-  const int rowBytes = (width * 3 + 3) / 4 * 4;
-  const int pixelBytes = rowBytes * height;
-  std::string out;
-  auto u16 = [&out](int v) {
-    out.push_back(static_cast<char>(v & 0xff));
-    out.push_back(static_cast<char>((v >> 8) & 0xff));
-  };
-  auto u32 = [&](int v) {
-    u16(v & 0xffff);
-    u16((v >> 16) & 0xffff);
-  };
-  out += "BM";
-  u32(54 + pixelBytes);
-  u32(0);
-  u32(54);
-  u32(40);
-  u32(width);
-  u32(height);
-  u16(1);
-  u16(24);
-  u32(0);
-  u32(pixelBytes);
-  u32(2835);
-  u32(2835);
-  u32(0);
-  u32(0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      out.push_back(static_cast<char>(b));
-      out.push_back(static_cast<char>(g));
-      out.push_back(static_cast<char>(r));
-    }
-    for (int pad = width * 3; pad < rowBytes; ++pad)
-      out.push_back(0);
-  }
-  return out;
-}
-
 }  // namespace testing_support

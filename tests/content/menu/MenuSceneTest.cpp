@@ -26,6 +26,7 @@
 #include "platform/Platform.h"
 #include "platform/web/CurlWebRequests.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Pictures.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -314,12 +315,12 @@ TEST_F(MenuSceneFixture, ReturningForTheMissionListOpensItAtOnce) {
 
 TEST_F(MenuSceneFixture, TheLinksOfThePromptsAndPromotionsAreTheSettingsFileS) {
   testing_support::LoopbackHttpServer server{{
-      {"/icon.bmp", {.body = testing_support::TinyBmp(2, 2, 0, 128, 255)}},
+      {"/icon.png", {.body = testing_support::TinyPng(2, 2, 0, 128, 255)}},
       {"/games.xml",
        {.body = "<FernhollowGames><GlobalAds><Games/></GlobalAds></FernhollowGames>"}},
   }};
   platform::CurlWebRequests web{t.engine, {.timeoutSeconds = 2}};
-  links.iconAdImage = server.url("/icon.bmp");
+  links.iconAdImage = server.url("/icon.png");
   links.iconAdDocument = server.url("/games.xml");
   open();
   const std::vector<std::string>& opened = t.engine.device().openedUrls();
@@ -352,7 +353,7 @@ TEST_F(MenuSceneFixture, TheLinksOfThePromptsAndPromotionsAreTheSettingsFileS) {
     ASSERT_TRUE(web.waitIdle(std::chrono::seconds(5)));
     t.run(1);
   }
-  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/icon.bmp", "/games.xml"}));
+  EXPECT_EQ(server.paths(), (std::vector<std::string>{"/icon.png", "/games.xml"}));
   press(menu->houseAdSlots.at(1));
   EXPECT_EQ(opened.back(), links.otherGames.at(1).android);
   press(menu->houseAdsClose);

@@ -12,6 +12,7 @@
 #include "game/services/IconAd.h"
 #include "platform/web/CurlWebRequests.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Pictures.h"
 #include "support/TestEngine.h"
 
 using game::IconAd;
@@ -39,7 +40,7 @@ struct Icon {
     ad = &root->addComponent<IconAd>();
     ad->IconAd_RawImage = picture;
     ad->IconAd_Title = title;
-    ad->_imageUrl = server.url("/icon.bmp");
+    ad->_imageUrl = server.url("/icon.png");
     ad->_xmlURL = server.url("/ads.xml");
     ad->_iconTitleLink = "Harbour Hop";
     ad->_buttonLink = "https://play.example/harbour";
@@ -60,7 +61,7 @@ struct Icon {
   }
 
   LoopbackHttpServer server{{
-      {"/icon.bmp", Ok(testing_support::TinyBmp(2, 2, 0, 128, 255))},
+      {"/icon.png", Ok(testing_support::TinyPng(2, 2, 0, 128, 255))},
       {"/garbage.png", Ok("\x89PNG\r\n\x1a\n but no picture follows")},
       {"/ads.xml", Ok(kDocument)},
       {"/news.xml", Ok("<FernhollowGames><News/></FernhollowGames>")},

@@ -6,6 +6,7 @@
 
 #include "platform/web/CurlWebRequests.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/Pictures.h"
 #include "support/TestEngine.h"
 
 using platform::CurlWebRequests;
@@ -40,7 +41,7 @@ struct Web {
   }
 
   LoopbackHttpServer server{{
-      {"/icon.bmp", Ok(testing_support::TinyBmp(3, 2, 200, 10, 30))},
+      {"/icon.png", Ok(testing_support::TinyPng(3, 2, 200, 10, 30))},
       {"/garbage.png", Ok("\x89PNG\r\n\x1a\n this is no picture")},
       {"/empty.png", Ok("")},
       {"/huge.bmp", Ok(std::string(8192, 'x'))},
@@ -56,13 +57,13 @@ struct Web {
 
 TEST(CurlWebRequests, DownloadsAndDecodesAPictureIntoRgbaPixels) {
   Web w;
-  auto request = w.web.getTexture(w.server.url("/icon.bmp"));
+  auto request = w.web.getTexture(w.server.url("/icon.png"));
   ASSERT_TRUE(w.web.waitIdle(5000ms));
   EXPECT_FALSE(request->done()) << "completes on the main thread, in a frame";
   w.t.run(1);
   ASSERT_TRUE(request->succeeded()) << request->error();
   const engine::Texture& texture = *request->result();
-  EXPECT_EQ(texture.name, w.server.url("/icon.bmp"));
+  EXPECT_EQ(texture.name, w.server.url("/icon.png"));
   EXPECT_EQ(texture.width, 3);
   EXPECT_EQ(texture.height, 2);
   ASSERT_EQ(texture.rgba.size(), 3u * 2u * 4u);
@@ -96,6 +97,16 @@ TEST(CurlWebRequests, PictureFailuresAreErrorsNamingTheUrlAndTheFault) {
   }
 }
 
+TEST(CurlWebRequests, APictureHasALimitOfItsOwnBelowADocuments) {
+  Web w({.timeoutSeconds = 5, .maxBytes = 1u << 20, .maxPictureBytes = 4096});
+  auto picture = w.web.getTexture(w.server.url("/huge.bmp"));
+  auto document = w.web.getXml(w.server.url("/huge.bmp"), "/FernhollowGames");
+  w.Complete(picture);
+  w.Complete(document);
+  EXPECT_NE(picture->error().find("larger than 4096 bytes"), std::string::npos) << picture->error();
+  EXPECT_EQ(document->error().find("larger than"), std::string::npos) << document->error();
+}
+
 TEST(CurlWebRequests, FetchesOnlyHttpAndHttpsAddresses) {
   Web w;
   for (std::string url : {"file:///etc/hostname", "ftp://127.0.0.1/icon.png", "", "icon.png"}) {
@@ -110,7 +121,7 @@ TEST(CurlWebRequests, AClosedPortIsAnErrorNotAHang) {
   std::string url;
   {
     LoopbackHttpServer closed{{}};
-    url = closed.url("/icon.bmp");
+    url = closed.url("/icon.png");
   }
   Web w;
   auto request = w.web.getTexture(url);

@@ -17,8 +17,7 @@ namespace host {
 
 AudioMixer::AudioMixer(engine::Log& log, AudioMixerSettings settings) : log_(log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log_.info(
-        fmt::format("sound: no audio device ({}); the game goes on without sound", SDL_GetError()));
+    noDevice();
     return;
   }
   SDL_AudioSpec want{};
@@ -33,13 +32,18 @@ AudioMixer::AudioMixer(engine::Log& log, AudioMixerSettings settings) : log_(log
   // 32-bit float stereo at the clips' rate.
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    log_.info(
-        fmt::format("sound: no audio device ({}); the game goes on without sound", SDL_GetError()));
+    noDevice();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   sampleRate_ = have.freq;
   SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioMixer::noDevice() {
+  deviceProblem_ =
+      fmt::format("sound: no audio device ({}); the game goes on without sound", SDL_GetError());
+  log_.info(deviceProblem_);
 }
 
 AudioMixer::~AudioMixer() {

@@ -40,6 +40,8 @@ class AudioMixer {
 
   /// Whether a sound device is open.
   bool hasDevice() const { return device_ != 0; }
+  /// Without a device, the line that says why (also written to the log); else empty.
+  const std::string& deviceProblem() const { return deviceProblem_; }
   /// Output frames per second: the device's rate, or the clips' rate without a device.
   int sampleRate() const { return sampleRate_; }
 
@@ -74,12 +76,14 @@ class AudioMixer {
     bool done = false;
   };
 
+  void noDevice();
   static void callback(void* self, uint8_t* stream, int bytes);
   const SynthesisedClip& clipFor(const engine::AudioClip& clip);
   void render(Voice& voice, const VoiceParams& params, float* out, int frames);
 
   engine::Log& log_;
   uint32_t device_ = 0;
+  std::string deviceProblem_;
   int sampleRate_ = AudioSynth::kSampleRate;
   bool warnedFull_ = false;
 

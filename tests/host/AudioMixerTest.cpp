@@ -76,7 +76,7 @@ TEST_F(AudioMixerTest, TheEngineDroneFollowsTheSourcesPitch) {
     windows.push_back(listen(*mixer, kRate / 2));
   }
   mixer.reset();
-  std::vector<float> all = disk.samples();
+  std::vector<float> all = disk.samples(windows[0].first - kBuffer);
 
   double base = crossingsPerSecond(channel(all, windows[0], 0));
   // 70 Hz fitted to whole cycles in 4 s: 70 cycles a second, two crossings each.
@@ -114,6 +114,7 @@ TEST_F(AudioMixerTest, EveryWayOfSilencingASourceSilencesItAndItComesBack) {
          drone.play();
        }},
   };
+  const Window first = listen(*mixer, kBuffer);  // sound after silence: where the file lines up
   std::vector<std::pair<Window, Window>> windows;
   for (const Case& c : cases) {
     c.silence();
@@ -124,7 +125,7 @@ TEST_F(AudioMixerTest, EveryWayOfSilencingASourceSilencesItAndItComesBack) {
     windows.emplace_back(quiet, listen(*mixer, 4 * kBuffer));
   }
   mixer.reset();
-  std::vector<float> all = disk.samples();
+  std::vector<float> all = disk.samples(first.first - kBuffer);
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
     for (int side : {0, 1}) {

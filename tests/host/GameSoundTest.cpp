@@ -8,6 +8,8 @@
 #include "content/SettingsData.h"
 #include "content/game/GameScene.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -72,6 +74,15 @@ TEST_F(GameSoundTest, TheAircraftIsHeardUntilTheSoundIsSwitchedOffOrTheGamePause
   sound::DiskAudio disk;
   auto mixer = std::make_unique<host::AudioMixer>(t.engine.log());
   ASSERT_TRUE(mixer->hasDevice());
+  // A moment of sound after silence, where the file lines up with the mixer's frames.
+  engine::SceneObject& marker = t.engine.createObject("Marker");
+  auto& mark = marker.addComponent<engine::AudioSource>();
+  mark.setClip({"Engine", 1});
+  mark.loop = true;
+  mark.play();
+  const sound::Window first = sound::listen(*mixer, t.engine, sound::kBuffer);
+  t.engine.destroy(marker);
+  t.run(1);
   load();
   fly(*mixer, 3);
   sound::Window flying = sound::listen(*mixer, t.engine, 4 * sound::kBuffer);
@@ -91,7 +102,7 @@ TEST_F(GameSoundTest, TheAircraftIsHeardUntilTheSoundIsSwitchedOffOrTheGamePause
   sound::Window on = sound::listen(*mixer, t.engine, 4 * sound::kBuffer);
 
   mixer.reset();
-  auto all = disk.samples();
+  auto all = disk.samples(first.first - sound::kBuffer);
   float loud = peak(channel(all, flying, 0));
   std::printf("flying: peak %.3f\n", loud);
   EXPECT_GT(loud, 0.01f) << "the engine and the wind of the take-off";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "apps/SaveFixture.h"
+#include "host/SoundDrivers.h"
 
 using testing_support::SaveFixture;
 
@@ -50,6 +51,30 @@ TEST_F(PlayInWindow, ANewPlayersSaveStartsWithTheTutorialFlightAndAPlayedOneDoes
                    {"SDL_VIDEODRIVER=offscreen"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
+}
+
+TEST_F(PlayInWindow, TheFlightIsHeardThroughTheSoundDevice) {
+  sound::DiskAudio disk;
+  auto run = fernflight({"play", "--autopilot", "--mission", "0", "--frames", "900", "--size",
+                         "160x100", "--prefs", save},
+                        {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<float> all = disk.samples();
+  ASSERT_GT(all.size(), 2u * 48000u) << "at least a second of sound";
+  EXPECT_GT(sound::peak(all), 0.01f) << "the engine and the wind of the take-off";
+}
+
+TEST_F(PlayInWindow, WithoutASoundDeviceThePlayGoesOnSilentAndSaysSoOnce) {
+  sound::NoSoundDriver noDriver;
+  auto run = fernflight({"play", "--autopilot", "--mission", "0", "--frames", "120", "--size",
+                         "160x100", "--prefs", save},
+                        {"SDL_VIDEODRIVER=offscreen"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  int soundLines = 0;
+  for (const std::string& line : run.errLines())
+    soundLines += line.find("sound:") != std::string::npos;
+  EXPECT_EQ(soundLines, 1) << run.err;
+  EXPECT_NE(run.err.find("no audio device"), std::string::npos) << run.err;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -56,6 +57,19 @@ std::vector<float> DiskAudio::samples() const {
   std::vector<float> out(bytes.size() / sizeof(float));
   std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
   return out;
+}
+
+std::vector<float> DiskAudio::samples(uint64_t firstSoundFrame) const {
+  std::vector<float> all = samples();
+  size_t firstNonZero = 0;
+  while (firstNonZero < all.size() && all[firstNonZero] == 0)
+    ++firstNonZero;
+  const uint64_t frame = firstNonZero / 2;
+  const uint64_t extra =
+      frame > firstSoundFrame ? (frame - firstSoundFrame) / kBuffer * kBuffer : 0;
+  all.erase(all.begin(),
+            all.begin() + static_cast<std::ptrdiff_t>(std::min<uint64_t>(extra * 2, all.size())));
+  return all;
 }
 
 Window listen(host::AudioMixer& mixer, engine::Engine& engine, int frames) {

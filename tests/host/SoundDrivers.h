@@ -46,6 +46,10 @@ class DiskAudio {
   ~DiskAudio();
   /// The interleaved stereo samples written so far; read them after the mixer is gone.
   std::vector<float> samples() const;
+  /// The same from the mixer's frame 0 on, given a frame from which the mixer is known to have
+  /// made sound after silence. While the device starts paused, the driver writes whole buffers
+  /// of silence of its own that the mixer never counted; they are found and dropped.
+  std::vector<float> samples(uint64_t firstSoundFrame) const;
 
  private:
   std::filesystem::path dir_, file_;

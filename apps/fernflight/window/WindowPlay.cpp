@@ -15,6 +15,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
 #include "host/InputBindings.h"
+#include "host/AudioMixer.h"
 #include "host/WindowHost.h"
 
 namespace app {
@@ -73,6 +74,12 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
     say(e.what());
     return kExitWindowFailed;
   }
+
+  // Every audio source sounds through the mixer, handed the engine's state after each tick;
+  // without a sound device it says so once and the game plays on silent.
+  host::AudioMixer mixer(session.engine.log());
+  if (!mixer.hasDevice()) say(mixer.deviceProblem());
+  window->addAfterTick([&](double) { mixer.update(session.engine); });
 
   // A person's mouse, fingers, keys and pads press the game's own controls.
   host::InputBindings bindings(*window);

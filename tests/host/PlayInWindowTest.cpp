@@ -54,6 +54,11 @@ TEST_F(PlayInWindow, ANewPlayersSaveStartsWithTheTutorialFlightAndAPlayedOneDoes
 }
 
 TEST_F(PlayInWindow, TheFlightIsHeardThroughTheSoundDevice) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Fifteen seconds of flight drawn by Mesa take minutes under the sanitizer; the same sound
+  // path is heard in-process by the game sound tests.
+  GTEST_SKIP() << "too slow under the address sanitizer";
+#endif
   sound::DiskAudio disk;
   auto run = fernflight({"play", "--autopilot", "--mission", "0", "--frames", "900", "--size",
                          "160x100", "--prefs", save},

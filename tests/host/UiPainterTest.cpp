@@ -126,6 +126,12 @@ TEST(UiPainter, WritesTheScreensForAPersonToLookAtWhenAsked) {
 
     g.startMission(0, 0, true);
     shoot("flight", 120);
+    SDL_Event f1{};
+    f1.type = SDL_KEYDOWN;
+    f1.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&f1);
+    shoot("overlay", 2);
+    SDL_PushEvent(&f1);
     g.game().hud.pausePanel->setActive(true);
     shoot("pause", 5);
   }

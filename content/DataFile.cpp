@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/BuildTreeData.h"
+
 namespace content {
 namespace {
 
@@ -29,10 +31,23 @@ class OpenFile {
 
 }  // namespace
 
+std::filesystem::path installedDataFolder() {
+  std::error_code error;
+  std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return (executable.parent_path() / FERNFLIGHT_INSTALLED_DATA).lexically_normal();
+}
+
 std::filesystem::path dataFile(std::string_view name) {
   const char* folder = std::getenv("FERNFLIGHT_DATA");
-  std::filesystem::path base = folder && *folder ? folder : FERNFLIGHT_DATA_DIR;
-  return base / name;
+  if (folder && *folder) return std::filesystem::path(folder) / name;
+  std::filesystem::path installed = installedDataFolder();
+  std::error_code error;
+  if (!installed.empty() && std::filesystem::is_directory(installed, error))
+    return installed / name;
+  if (const char* source = buildTreeDataFolder()) return std::filesystem::path(source) / name;
+  // An installed game whose data has gone: the error names where it should be.
+  return installed / name;
 }
 
 std::optional<std::string> readDataFile(const std::filesystem::path& file, std::string& error) {

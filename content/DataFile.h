@@ -13,9 +13,15 @@ namespace content {
 /// wrong file is refused at once.
 inline constexpr std::uintmax_t kDataFileLimit = 4u << 20;
 
-/// The game's data files: `name` in the folder `FERNFLIGHT_DATA` names, else in the data/
-/// folder the game was built with.
+/// The game's data files: `name` in the folder `FERNFLIGHT_DATA` names, else in the installed
+/// data folder beside the executable (`FERNFLIGHT_INSTALLED_DATA`, relative to the folder the
+/// executable is in) when it is there, else in the data/ folder of the source tree a build-tree
+/// executable was built from.
 std::filesystem::path dataFile(std::string_view name);
+
+/// Where an installed game keeps its data, found from the executable's own path; empty when
+/// that path cannot be read.
+std::filesystem::path installedDataFolder();
 
 /// The whole of `file`, or nothing with `error` set to one line naming the file and the fault.
 /// Only a regular file of at most `kDataFileLimit` bytes is read; a FIFO, a device or a folder

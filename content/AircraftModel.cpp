@@ -110,8 +110,9 @@ Airframe airframe(const AircraftLook& look) {
   for (float y : wingHeights) {
     add(Kind::Box, {0, y, wingZ}, {span, thickness, chord}, look.wing);
     for (float side : {-1.f, 1.f})
-      add(Kind::Box, {side * (span / 2 - 0.35f), y, wingZ},
-          {0.7f, thickness + 0.06f, chord + 0.06f}, look.trim);
+      // A little past the wing's end too, so that no face of the two shares a plane.
+      add(Kind::Box, {side * (span / 2 - 0.33f), y, wingZ},
+          {0.72f, thickness + 0.06f, chord + 0.06f}, look.trim);
   }
   if (look.wings == Wings::Double) {
     float gap = wingHeights[0] - wingHeights[1];

@@ -126,7 +126,7 @@ void fitShowroom(const Showroom& showroom, const MenuContent& content,
   for (size_t i = 0; i < showroom.models.size(); ++i) {
     const AircraftLook& look = content.aircraft[i].look;
     float distance = i < N ? -cameraDistances[i] : 1.2f;
-    float scale = 0.8f * distance / std::max(look.length, look.span);
+    float scale = 0.72f * distance / std::max(look.length, look.span);
     SceneObject& model = *showroom.models[i];
     model.find("Turntable/Model")->transform().setLocalScale(engine::Vector3::one() * scale);
     SceneObject& floor = *model.findChild("Floor");
@@ -296,7 +296,8 @@ void buildLevels(SceneObject& canvas, MenuScene& s) {
 
   // The summary of the mission picked, over the pages.
   SceneObject& summaryPanel = panel(levelsPanel, "MissionSummary");
-  summaryPanel.addComponent<engine::Image>().setColor(style::kPanel);
+  // Opaque: the pages beneath would show through their names.
+  summaryPanel.addComponent<engine::Image>().setColor(style::kPanel.withAlpha(1));
   auto& summary = summaryPanel.addComponent<game::DisplayMissionSummary>();
   summary.MissionHeaderText =
       label(summaryPanel, "Header", {0.5f, 0.82f}, {900, 100}, {}, style::kTitleSize);

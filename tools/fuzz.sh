@@ -12,7 +12,7 @@ if ! [[ $minutes =~ ^[0-9]+$ ]] || [ "$minutes" -lt 1 ]; then
 fi
 ./tools/setup.sh fuzz
 
-targets=(levels aircraft settings daily_timestamp promotion_xml)
+targets=(levels aircraft settings daily_timestamp promotion_xml picture)
 declare -A seeds=([levels]=data/levels.json [aircraft]=data/aircraft.json
                   [settings]=data/settings.json)
 declare -A dicts=([levels]=json [aircraft]=json [settings]=json)

@@ -107,7 +107,7 @@ int runFly(const FlyOptions& options) {
   for (auto [flag, value] : {std::pair{"--aircraft", options.aircraft}, {"--buy", options.buy}}) {
     if (value && (*value < 0 || *value >= aircraftCount)) {
       std::cerr << fmt::format("fernflight fly: {} {}: {} has aircraft 0 to {}\n", flag, *value,
-                               aircraftFile.filename().string(), aircraftCount - 1);
+                               aircraftFile.string(), aircraftCount - 1);
       return kExitUsage;
     }
   }
@@ -115,7 +115,7 @@ int runFly(const FlyOptions& options) {
   for (int m = first; m <= last; ++m) {
     if (!levels.find(m)) {
       std::cerr << fmt::format("fernflight fly: {}: mission {} has no level yet\n",
-                               content::LevelData::defaultFile().filename().string(), m);
+                               content::LevelData::defaultFile().string(), m);
       if (!all || m == first) return kExitUsage;
       last = m - 1;
       break;
@@ -240,14 +240,12 @@ Command declareFlyCommand(CLI::App& cli) {
   parser->add_flag("--double", options->doubleReward,
                    "Wait for the double-reward offer and take it");
   parser->add_flag("--json", options->json, "Print one JSON object per mission flown");
-  parser->footer(
-      "Exit status: 0 when every flight completed and was saved, 1 when a flight failed, 2 for "
-      "bad usage or bad data, 3 when progress could not be saved (the lines say \"not saved\")");
   options->save.addOption(*parser);
   parser->add_option("--events", options->events, "Write the analytics record as JSON lines")
       ->type_name("FILE");
   parser->add_option("--ads", options->ads, "Whether the simulated ad network fills requests")
-      ->check(CLI::IsMember({"fill", "nofill"}))
+      ->type_name("fill|nofill")
+      ->check(CLI::Validator(CLI::IsMember({"fill", "nofill"})).description(""))
       ->default_val("fill");
   parser->add_option("--seed", options->seed, "Seed for the engine and the ad network")
       ->type_name("S")

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "apps/fernflight/CommandLines.h"
 #include "apps/fernflight/HeadlessHost.h"
 #include "content/game/GameScene.h"
 #include "content/menu/MenuScene.h"
@@ -11,14 +12,6 @@
 
 namespace app {
 namespace {
-
-// The game's info lines would bury a command's report; its errors still reach standard error.
-class ErrorLines final : public engine::LogSink {
- public:
-  void write(engine::LogLevel level, std::string_view line) override {
-    if (level == engine::LogLevel::Error) std::cerr << "error: " << line << '\n';
-  }
-};
 
 platform::PlatformSettings platformSettings(const GameSessionOptions& options,
                                             platform::AdSettings ads) {
@@ -36,7 +29,8 @@ platform::PlatformSettings platformSettings(const GameSessionOptions& options,
 engine::Engine& withStore(engine::Engine& engine,
                           std::shared_ptr<engine::SqlitePreferenceStore> store) {
   engine.setPreferences(std::move(store));
-  engine.log().setSinks({std::make_shared<ErrorLines>()});
+  // The game's info lines would bury a command's report; its errors still reach standard error.
+  CommandLines::attach(engine.log(), false);
   return engine;
 }
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "apps/fernflight/CommandLines.h"
 #include "apps/fernflight/NumberOption.h"
 #include "content/AircraftData.h"
 #include "content/lab/CircuitFlight.h"
@@ -126,6 +127,7 @@ int runLab(const LabOptions& options) {
 
   // The lab never reads or writes the player's save: the controls are the defaults.
   engine::Engine engine({.fixedStep = kPhysicsStep});
+  CommandLines::attach(engine.log());
   engine.setPreferences(std::make_shared<engine::MemoryPreferenceStore>());
   content::FlightRange range = content::FlightRange::load(engine, data);
   const CircuitFlight& circuit = *range.circuit;

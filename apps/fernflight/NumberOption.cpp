@@ -28,7 +28,7 @@ CLI::Validator wholeNumber(std::int64_t min, std::uint64_t max) {
         if (ok) return {};
         return fmt::format("\"{}\" is not a whole number from {} to {}", text, min, max);
       },
-      "N");
+      "");
 }
 
 }  // namespace app

@@ -93,7 +93,7 @@ int runPlay(PlayArguments& arguments) {
   }
   if (options.mission && !files.levels.find(*options.mission)) {
     std::cerr << fmt::format("fernflight play: {}: mission {} has no level yet\n",
-                             content::LevelData::defaultFile().filename().string(),
+                             content::LevelData::defaultFile().string(),
                              *options.mission);
     return kExitUsage;
   }
@@ -160,8 +160,7 @@ Command declarePlayCommand(CLI::App& cli) {
 #endif
   footer +=
       "Window keys: F11 full screen, F1 developer overlay, F3 trigger volumes. Needs a display "
-      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one. Exit "
-      "status 3 when the run's progress could not be saved (its lines say \"not saved\").";
+      "(DISPLAY or WAYLAND_DISPLAY), or SDL_VIDEODRIVER=offscreen to draw without one.";
   parser->footer(footer);
   return {parser, [arguments] { return runPlay(*arguments); }};
 }

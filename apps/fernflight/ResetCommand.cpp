@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "apps/fernflight/CommandLines.h"
 #include "apps/fernflight/SaveFile.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -57,7 +58,7 @@ int runReset(const ResetOptions& options) {
   std::string error;
   engine::log().setSinks({heard});
   std::shared_ptr<engine::SqlitePreferenceStore> store = options.save.open(error, false);
-  engine::log().setSinks({std::make_shared<engine::StderrSink>()});
+  CommandLines::attach(engine::log());
   if (!store) {
     std::cerr << "fernflight reset: " << error << '\n';
     return kExitUsage;
@@ -69,7 +70,7 @@ int runReset(const ResetOptions& options) {
   return runWithStore(store, [&] {
     engine::log().setSinks({heard});
     engine::preferences().deleteAll();
-    engine::log().setSinks({std::make_shared<engine::StderrSink>()});
+    CommandLines::attach(engine::log());
     if (!store->writable()) return refused();
     for (const std::string& line : heard->texts(engine::LogLevel::Error))
       engine::log().error(line);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "apps/fernflight/CommandLines.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -68,6 +69,7 @@ std::shared_ptr<engine::SqlitePreferenceStore> SaveFile::open(std::string& error
 
 int runWithStore(std::shared_ptr<engine::PreferenceStore> store, const std::function<int()>& body) {
   engine::Engine engine;
+  CommandLines::attach(engine.log());
   engine.setPreferences(std::move(store));
   return body();
 }

@@ -12,24 +12,71 @@ namespace {
 
 class Cli : public SaveFixture {};
 
-TEST_F(Cli, ABadCommandLineExitsTwoWithOneLine) {
-  const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"status", "--bogus"},
-      {"status", "--prefs"},
-      {"status", "--json=maybe"},
-      {"reset", "--yes", "extra"},
-      {"take-off"},
+// Every refusal is one line on standard error, "fernflight <command>: <what>", and nothing on
+// standard output.
+TEST_F(Cli, EachRefusalExitsTwoWithOneLineInOneGrammar) {
+  std::ofstream(folder.path() / "notes.txt") << "not a save\n";
+  std::string notASave = (folder.path() / "notes.txt").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string firstLine;  // the start of the one line
   };
-  for (const auto& args : cases) {
+  const Case cases[] = {
+      {{"stauts"}, "fernflight: \"stauts\" is not a command; did you mean status?"},
+      {{"take-off"}, "fernflight: \"take-off\" is not a command (see fernflight --help)"},
+      {{"help", "fyl"}, "fernflight: \"fyl\" is not a command; did you mean fly?"},
+      {{"-x"}, "fernflight: unknown option -x"},
+      {{"--verison"}, "fernflight: unknown option --verison; did you mean --version?"},
+      {{"status", "--bogus"}, "fernflight status: unknown option --bogus (see fernflight status"},
+      {{"status", "--jsn"}, "fernflight status: unknown option --jsn; did you mean --json?"},
+      {{"fly", "--mision=3"}, "fernflight fly: unknown option --mision; did you mean --mission?"},
+      {{"status", "--prefs"}, "fernflight status: --prefs"},
+      {{"status", "--json=maybe"}, "fernflight status: "},
+      {{"reset", "--yes", "extra"}, "fernflight reset: unexpected argument \"extra\""},
+      {{"reset", "--prefs", notASave}, "fernflight reset: this deletes all saved progress"},
+      {{"lab", "--aircraft", "-1"}, "fernflight lab: --aircraft: \"-1\" is not a whole number"},
+      {{"lab", "--aircraft", "99"}, "fernflight lab: --aircraft 99: "},
+      {{"fly", "--ads", "sometimes"}, "fernflight fly: --ads: sometimes not in {fill,nofill}"},
+      {{"fly", "--mission", "17"}, "fernflight fly: --mission 17: expected a mission index"},
+      {{"fly", "--mission", "two"}, "fernflight fly: --mission two: expected a mission index"},
+      {{"fly", "--aircraft", "11", "--prefs", notASave}, "fernflight fly: --aircraft 11: "},
+      {{"fly", "--prefs", notASave}, "fernflight fly: \"" + notASave + "\" is not a save file"},
+      {{"status", "--prefs", notASave},
+       "fernflight status: \"" + notASave + "\" is not a save file"},
+      {{"play", "--size", "12"}, "fernflight play: --size 12: expected WIDTHxHEIGHT"},
+  };
+  for (const Case& c : cases) {
     std::string shown;
-    for (const auto& a : args)
+    for (const auto& a : c.args)
       shown += a + " ";
-    auto run = fernflight(args);
+    auto run = fernflight(c.args);
     EXPECT_EQ(run.status, 2) << shown;
-    EXPECT_EQ(run.errLines().size(), 1u) << shown << "\n" << run.err;
+    ASSERT_EQ(run.errLines().size(), 1u) << shown << "\n" << run.err;
+    EXPECT_EQ(run.errLines()[0].substr(0, c.firstLine.size()), c.firstLine) << shown;
     EXPECT_EQ(run.out, "") << shown;
   }
+}
+
+TEST_F(Cli, UsageAndVersionExitZero) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{}, std::vector<std::string>{"help"},
+        std::vector<std::string>{"--help"}}) {
+    auto run = fernflight(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    for (const char* part : {"Usage: fernflight", "status", "fly", "FERNFLIGHT_PREFS",
+                             "FERNFLIGHT_DATA", "XDG_DATA_HOME", "Exit status"})
+      EXPECT_NE(run.out.find(part), std::string::npos) << part << " in\n" << run.out;
+  }
+  auto version = fernflight({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.substr(0, 11), "fernflight ");
+  EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
+
+  auto fly = fernflight({"help", "fly"});
+  EXPECT_EQ(fly.status, 0);
+  EXPECT_NE(fly.out.find("Usage: fernflight fly"), std::string::npos) << fly.out;
+  EXPECT_NE(fly.out.find("--ads fill|nofill=fill"), std::string::npos) << fly.out;
 }
 
 TEST_F(Cli, AnUnusableSaveExitsTwoNamingItAndIsLeftAsItIs) {
@@ -54,7 +101,7 @@ TEST_F(Cli, AnUnusableSaveExitsTwoNamingItAndIsLeftAsItIs) {
   EXPECT_EQ(text, "not a save\n");
 }
 
-TEST_F(Cli, HelpExitsZero) {
+TEST_F(Cli, CommandHelpExitsZero) {
   for (std::vector<std::string> args :
        {std::vector<std::string>{"--help"}, std::vector<std::string>{"status", "--help"}}) {
     auto run = fernflight(args);

@@ -320,7 +320,7 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
   const Case cases[] = {
       {{"--mission", "17"}, "", "--mission 17: expected a mission index 0 to 15"},
       {{"--mission", "x"}, "", "--mission x: expected a mission index"},
-      {{"--aircraft", "99"}, "", "--aircraft 99: aircraft.json has aircraft 0 to"},
+      {{"--aircraft", "99"}, "", "aircraft.json has aircraft 0 to"},
       {{"--buy", "7x"}, "", "--buy: \"7x\" is not a whole number from 0 to 2147483647"},
       {{"--buy", "-1"}, "", "--buy: \"-1\" is not a whole number from 0 to"},
       {{"--buy", ""}, "", "--buy: \"\" is not a whole number"},

@@ -9,6 +9,7 @@
 #include "content/SettingsScreen.h"
 #include "content/ThrottleLever.h"
 #include "content/Widgets.h"
+#include "content/game/TextPlate.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -238,6 +239,9 @@ void buildCockpit(SceneObject& canvas, GameHud& out) {
   hud.InstructionText =
       label(instruction, "InstructionText", Vector2::half(), {820, 100}, {}, style::kSmallSize);
   hud.InstructionText->setColor(style::kAccentText);
+  auto& instructionPlate = instruction.addComponent<TextPlate>();
+  instructionPlate.text = *hud.InstructionText;
+  instructionPlate.plate = *instruction.getComponent<engine::Image>();
 
   // The pop-ups over the middle of the screen.
   auto popup = [&gameHud](const char* name, float width, const char* text) -> SceneObject& {

@@ -38,6 +38,9 @@ constexpr int kDomeRings = 48, kDomeSegments = 32;
 // The sun's disc, as an angle across, and how far out it is drawn (within every far plane).
 constexpr float kSunDiscRadians = 0.045f;
 constexpr float kSunDiscDistance = 0.5f;
+// A round shape whose extent on the screen is below this many pixels is drawn coarse.
+constexpr float kSmallShapePixels = 40;
+constexpr int kSmallRings = 6, kSmallSegments = 10;
 // Ground layers sort after every object, by height: no object is this far away.
 constexpr float kGroundOrder = 1e9f;
 // A height field's mesh is dropped once it has not been drawn for this many frames.
@@ -50,10 +53,11 @@ constexpr uint64_t kStaleFrames = 600;
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+// Each shape is an instance: where it is, how its normals turn, its colour.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uColor;
 uniform vec3 uEye;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -66,13 +70,15 @@ uniform vec3 uLightColor[4];
 uniform float uLightRange[4];
 out vec3 vWorld;
 out vec3 vColour;
+out float vAlpha;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   gl_Position = uViewProjection * world;
-  vColour = uColor.rgb;
+  vColour = aColor.rgb;
+  vAlpha = aColor.a;
   if (uUnlit != 0) return;
-  vec3 n = normalize(uNormalMatrix * aNormal);
+  vec3 n = normalize(aNormalMatrix * aNormal);
   // Shapes are drawn from both sides: light the side that faces the eye.
   if (dot(n, uEye - world.xyz) < 0.0) n = -n;
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -90,14 +96,14 @@ void main() {
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vColour;
-uniform vec4 uColor;
+in float vAlpha;
 uniform vec3 uEye;
 uniform vec3 uHaze;
 uniform float uFogDensity;
 out vec4 fragColor;
 void main() {
   float fog = 1.0 - exp(-length(uEye - vWorld) * uFogDensity);
-  fragColor = vec4(mix(vColour, uHaze, fog), uColor.a);
+  fragColor = vec4(mix(vColour, uHaze, fog), vAlpha);
 }
 )";
 
@@ -199,6 +205,13 @@ struct Vertex {
   glm::vec3 normal;
 };
 
+// One shape's place in a batch of the same mesh (the mesh shader's per-instance attributes).
+struct Instance {
+  glm::mat4 model;
+  glm::mat3 normal;
+  glm::vec4 colour;
+};
+
 struct Geometry {
   std::vector<Vertex> vertices;
   std::vector<uint32_t> indices;
@@ -262,11 +275,12 @@ Geometry sphere(int rings = 16, int segments = 24) {
 }
 
 // An upright cylinder of diameter 1 and height 1, centred, with caps.
-Geometry cylinder() {
-  constexpr int kSegments = 24;
+Geometry cylinder(int segments = 24) {
+  const auto kSegments = static_cast<uint32_t>(segments);
+  const auto kSlices = static_cast<float>(segments);
   Geometry g;
-  for (int s = 0; s <= kSegments; ++s) {
-    float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+  for (uint32_t s = 0; s <= kSegments; ++s) {
+    float theta = glm::two_pi<float>() * static_cast<float>(s) / kSlices;
     glm::vec3 n{std::cos(theta), 0, std::sin(theta)};
     g.vertices.push_back({n * 0.5f + glm::vec3(0, -0.5f, 0), n});
     g.vertices.push_back({n * 0.5f + glm::vec3(0, 0.5f, 0), n});
@@ -276,8 +290,8 @@ Geometry cylinder() {
   for (float y : {-0.5f, 0.5f}) {
     auto centre = static_cast<uint32_t>(g.vertices.size());
     g.vertices.push_back({{0, y, 0}, {0, y * 2, 0}});
-    for (int s = 0; s <= kSegments; ++s) {
-      float theta = glm::two_pi<float>() * static_cast<float>(s) / kSegments;
+    for (uint32_t s = 0; s <= kSegments; ++s) {
+      float theta = glm::two_pi<float>() * static_cast<float>(s) / kSlices;
       g.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, {0, y * 2, 0}});
     }
     for (uint32_t s = 0; s < kSegments; ++s)
@@ -380,7 +394,8 @@ struct WorldRenderer::Mesh {
   GLsizei count = 0;
   uint64_t lastUsed = 0;
 
-  explicit Mesh(const Geometry& g) {
+  // `instances` is the buffer that each batch of shapes is written to before it is drawn.
+  Mesh(const Geometry& g, GLuint instances) {
     count = static_cast<GLsizei>(g.indices.size());
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -398,6 +413,18 @@ struct WorldRenderer::Mesh {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    auto attribute = [](GLuint location, GLint size, size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                            reinterpret_cast<const void*>(offset));
+      glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint c = 0; c < 4; ++c)
+      attribute(2 + c, 4, offsetof(Instance, model) + c * sizeof(glm::vec4));
+    for (GLuint c = 0; c < 3; ++c)
+      attribute(6 + c, 3, offsetof(Instance, normal) + c * sizeof(glm::vec3));
+    attribute(9, 4, offsetof(Instance, colour));
     glBindVertexArray(0);
   }
   ~Mesh() {
@@ -412,9 +439,10 @@ struct WorldRenderer::Mesh {
 struct WorldRenderer::Gl {
   struct MeshProgram {
     GLuint id = 0;
-    GLint model, viewProjection, normalMatrix, color, eye, sunDirection, sunColor, skyAmbient,
-        groundAmbient, haze, fogDensity, unlit, lightCount, lightPosition, lightColor, lightRange;
+    GLint viewProjection, eye, sunDirection, sunColor, skyAmbient, groundAmbient, haze, fogDensity,
+        unlit, lightCount, lightPosition, lightColor, lightRange;
   } mesh;
+  GLuint instances = 0;
   struct SkyProgram {
     GLuint id = 0;
     GLint depth, viewProjection, eye, zenith, haze, sunDirection, sunColor;
@@ -428,6 +456,8 @@ struct WorldRenderer::Gl {
   int width = 0, height = 0;
 
   std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
+  // Round shapes a few pixels across are drawn with fewer corners.
+  std::unique_ptr<Mesh> smallSphere, smallCylinder;
   std::map<int, std::unique_ptr<Mesh>> rings;
   std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
 
@@ -442,6 +472,7 @@ struct WorldRenderer::Gl {
     glDeleteProgram(sky.id);
     glDeleteProgram(puff.id);
     glDeleteVertexArrays(1, &emptyVao);
+    glDeleteBuffers(1, &instances);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour);
     glDeleteRenderbuffers(1, &depth);
@@ -453,10 +484,7 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.mesh.id = link(kMeshVertex, kMeshFragment);
   auto u = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
   GLuint m = g.mesh.id;
-  g.mesh.model = u(m, "uModel");
   g.mesh.viewProjection = u(m, "uViewProjection");
-  g.mesh.normalMatrix = u(m, "uNormalMatrix");
-  g.mesh.color = u(m, "uColor");
   g.mesh.eye = u(m, "uEye");
   g.mesh.sunDirection = u(m, "uSunDirection");
   g.mesh.sunColor = u(m, "uSunColor");
@@ -490,11 +518,18 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.puff.fog = u(p, "uFog");
   glGenVertexArrays(1, &g.emptyVao);
 
-  g.box = std::make_unique<Mesh>(outward(box()));
-  g.sphere = std::make_unique<Mesh>(outward(sphere()));
-  g.cylinder = std::make_unique<Mesh>(outward(cylinder()));
-  g.plane = std::make_unique<Mesh>(plane());
-  g.dome = std::make_unique<Mesh>(sphere(kDomeRings, kDomeSegments));
+  // Never empty, so that a mesh drawn without instances (the sky) reads inside it.
+  glGenBuffers(1, &g.instances);
+  glBindBuffer(GL_ARRAY_BUFFER, g.instances);
+  Instance one{};
+  glBufferData(GL_ARRAY_BUFFER, sizeof one, &one, GL_STREAM_DRAW);
+  g.box = std::make_unique<Mesh>(outward(box()), g.instances);
+  g.sphere = std::make_unique<Mesh>(outward(sphere()), g.instances);
+  g.cylinder = std::make_unique<Mesh>(outward(cylinder()), g.instances);
+  g.smallSphere = std::make_unique<Mesh>(outward(sphere(kSmallRings, kSmallSegments)), g.instances);
+  g.smallCylinder = std::make_unique<Mesh>(outward(cylinder(kSmallSegments)), g.instances);
+  g.plane = std::make_unique<Mesh>(plane(), g.instances);
+  g.dome = std::make_unique<Mesh>(sphere(kDomeRings, kDomeSegments), g.instances);
 
   // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
   // over distance; it needs depth in [0, 1] clip space.
@@ -530,15 +565,15 @@ void WorldRenderer::ensureTarget(int widthPx, int heightPx) {
     throw std::runtime_error("the world's framebuffer cannot be made");
 }
 
-const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item) {
+const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, bool small) {
   Gl& g = *gl_;
   switch (item.kind) {
     case Kind::Box:
       return *g.box;
     case Kind::Sphere:
-      return *g.sphere;
+      return small ? *g.smallSphere : *g.sphere;
     case Kind::Cylinder:
-      return *g.cylinder;
+      return small ? *g.smallCylinder : *g.cylinder;
     case Kind::Plane:
       return *g.plane;
     case Kind::Ring: {
@@ -546,14 +581,15 @@ const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item) {
       int step = static_cast<int>(std::lround(ratio / kRingRatioStep));
       auto& mesh = g.rings[step];
       if (!mesh)
-        mesh = std::make_unique<Mesh>(outward(ring(static_cast<float>(step) * kRingRatioStep)));
+        mesh = std::make_unique<Mesh>(outward(ring(static_cast<float>(step) * kRingRatioStep)),
+                                      g.instances);
       return *mesh;
     }
     case Kind::HeightField:
       break;
   }
   auto& mesh = g.heightFields[item.meshKey];
-  if (!mesh) mesh = std::make_unique<Mesh>(heightField(*item.shape));
+  if (!mesh) mesh = std::make_unique<Mesh>(heightField(*item.shape), g.instances);
   mesh->lastUsed = frame_;
   return *mesh;
 }
@@ -563,10 +599,9 @@ void WorldRenderer::dropStaleMeshes() {
                 [&](const auto& entry) { return frame_ - entry.second->lastUsed > kStaleFrames; });
 }
 
-void WorldRenderer::drawItem(const RenderItem& item) {
-  const Gl& g = *gl_;
-  const Mesh& mesh = meshFor(item);
-  if (mesh.count == 0) return;
+namespace {
+
+Instance instanceOf(const RenderItem& item) {
   glm::vec3 size = toGlm(item.size);
   glm::vec3 scale{1};
   switch (item.kind) {
@@ -586,26 +621,81 @@ void WorldRenderer::drawItem(const RenderItem& item) {
     case Kind::HeightField:
       break;
   }
-  glm::mat4 model = glm::scale(toGlm(item.model()), scale);
-  glm::mat3 linear{model};
-  float determinant = glm::determinant(linear);
-  glm::mat3 normal = std::abs(determinant) > 1e-12f ? glm::inverseTranspose(linear) : linear;
-  // Solids show only their faces towards the eye (outlines show every edge). In this
-  // left-handed world an outward face runs clockwise on the screen, unless a mirroring scale
-  // turns it round.
-  bool solid = item.kind != Kind::Plane && item.kind != Kind::HeightField && !item.wireframe;
-  if (solid) {
+  Instance instance;
+  instance.model = glm::scale(toGlm(item.model()), scale);
+  glm::mat3 linear{instance.model};
+  instance.normal =
+      std::abs(glm::determinant(linear)) > 1e-12f ? glm::inverseTranspose(linear) : linear;
+  instance.colour = {item.color.r, item.color.g, item.color.b, item.color.a};
+  return instance;
+}
+
+// Solids show only their faces towards the eye (outlines show every edge); planes and the
+// ground are seen from both sides.
+bool solid(const RenderItem& item) {
+  return item.kind != Kind::Plane && item.kind != Kind::HeightField && !item.wireframe;
+}
+
+bool mirrored(const Instance& instance) {
+  return glm::determinant(glm::mat3(instance.model)) < 0;
+}
+
+}  // namespace
+
+void WorldRenderer::drawInstances(const Mesh& mesh, const void* instances, size_t count,
+                                  bool culled, bool mirror) {
+  if (mesh.count == 0 || count == 0) return;
+  // In this left-handed world an outward face runs clockwise on the screen, unless a mirroring
+  // scale turns it round.
+  if (culled) {
     glEnable(GL_CULL_FACE);
-    glFrontFace(determinant < 0 ? GL_CCW : GL_CW);
+    glFrontFace(mirror ? GL_CCW : GL_CW);
   } else {
     glDisable(GL_CULL_FACE);
   }
-  glUniformMatrix4fv(g.mesh.model, 1, GL_FALSE, glm::value_ptr(model));
-  glUniformMatrix3fv(g.mesh.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
-  glUniform4f(g.mesh.color, item.color.r, item.color.g, item.color.b, item.color.a);
+  glBindBuffer(GL_ARRAY_BUFFER, gl_->instances);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Instance)), instances,
+               GL_STREAM_DRAW);
   glBindVertexArray(mesh.vao);
-  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
+                          static_cast<GLsizei>(count));
   ++drawCalls_;
+}
+
+void WorldRenderer::drawItem(const RenderItem& item) {
+  Instance instance = instanceOf(item);
+  drawInstances(meshFor(item), &instance, 1, solid(item), mirrored(instance));
+}
+
+void WorldRenderer::drawBatched(const std::vector<RenderItem>& items,
+                                const std::vector<uint32_t>& order) {
+  // Shapes of one mesh go in one draw, in their order; a batch is drawn where its first shape
+  // comes, so that near shapes still go before far ones on the whole.
+  batches_.clear();
+  for (uint32_t i : order) {
+    const RenderItem& item = items[i];
+    Instance instance = instanceOf(item);
+    float extent = std::max({glm::length(glm::vec3(instance.model[0])),
+                             glm::length(glm::vec3(instance.model[1])),
+                             glm::length(glm::vec3(instance.model[2]))});
+    float distance = glm::distance(glm::vec3(instance.model[3]), gl_->eye);
+    bool small = extent * pixelsPerUnitAtOne_ < kSmallShapePixels * distance;
+    const Mesh* mesh = &meshFor(item, small);
+    bool mirror = mirrored(instance);
+    auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) {
+      return b.mesh == mesh && b.mirror == mirror && b.culled == solid(item);
+    });
+    if (batch == batches_.end()) {
+      batches_.push_back({mesh, solid(item), mirror, {}});
+      batch = batches_.end() - 1;
+    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&instance);
+    batch->instances.insert(batch->instances.end(), bytes, bytes + sizeof instance);
+  }
+  for (const Batch& batch : batches_) {
+    drawInstances(*batch.mesh, batch.instances.data(), batch.instances.size() / sizeof(Instance),
+                  batch.culled, batch.mirror);
+  }
 }
 
 void WorldRenderer::drawClearOnly(int widthPx, int heightPx, engine::Color color) {
@@ -644,6 +734,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glm::mat4 viewProjection = projection * view;
   g.viewProjection = viewProjection;
   g.eye = eye;
+  pixelsPerUnitAtOne_ = static_cast<float>(heightPx) / (2 * std::tan(fov / 2));
   g.hasView = true;
 
   // The sun: the first directional light, else the default one.
@@ -724,8 +815,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   }
   std::sort(opaque_.begin(), opaque_.end(),
             [&](uint32_t a, uint32_t b) { return depths_[a] < depths_[b]; });
-  for (uint32_t i : opaque_)
-    drawItem(items[i]);
+  drawBatched(items, opaque_);
 
   // The sky fills only what no shape covered: its depth is the far plane's.
   glUseProgram(g.sky.id);

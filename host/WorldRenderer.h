@@ -59,8 +59,12 @@ class WorldRenderer {
  private:
   struct Gl;
   struct Mesh;
-  const Mesh& meshFor(const engine::RenderItem& item);
+  const Mesh& meshFor(const engine::RenderItem& item, bool small = false);
   void drawItem(const engine::RenderItem& item);
+  void drawBatched(const std::vector<engine::RenderItem>& items,
+                   const std::vector<uint32_t>& order);
+  void drawInstances(const Mesh& mesh, const void* instances, size_t count, bool culled,
+                     bool mirror);
   void ensureTarget(int widthPx, int heightPx);
   void dropStaleMeshes();
 
@@ -68,9 +72,18 @@ class WorldRenderer {
   bool showWireframes_ = false;
   bool reversedDepth_ = false;
   int drawCalls_ = 0;
+  // Pixels on the screen that one world unit spans one unit in front of the eye.
+  float pixelsPerUnitAtOne_ = 1;
   uint64_t frame_ = 0;
   std::vector<uint32_t> order_;
   std::vector<uint32_t> opaque_;
+  struct Batch {
+    const Mesh* mesh;
+    bool culled;
+    bool mirror;
+    std::vector<uint8_t> instances;
+  };
+  std::vector<Batch> batches_;
   std::vector<float> depths_;
 };
 

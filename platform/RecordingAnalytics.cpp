@@ -30,13 +30,33 @@ const char* serviceName(AnalyticsService service) {
   return service == AnalyticsService::Mobile ? "mobile" : "engine";
 }
 
+std::string jsonLine(const AnalyticsRecord& r) {
+  nlohmann::ordered_json line;
+  if (r.stamp) {
+    line["time"] = r.stamp->gameTime;
+    line["mission"] = r.stamp->mission;
+  }
+  line["service"] = serviceName(r.service);
+  if (r.kind == AnalyticsRecord::Kind::CollectionSwitch) {
+    line["collection"] = r.collectionEnabled;
+  } else {
+    line["event"] = r.event;
+    line["parameters"] = nlohmann::ordered_json::object();
+    for (const AnalyticsParameter& p : r.parameters)
+      std::visit([&](const auto& v) { line["parameters"][p.name] = v; }, p.value);
+  }
+  // Text parameters come from outside the game's code; bytes that are not UTF-8 must not
+  // stop the log from being written.
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+}
+
 }  // namespace
 
 void RecordingAnalytics::setCollectionEnabled(bool enabled) {
   collectionEnabled_ = enabled;
-  records_.push_back({.service = AnalyticsService::Mobile,
-                      .kind = AnalyticsRecord::Kind::CollectionSwitch,
-                      .collectionEnabled = enabled});
+  add({.service = AnalyticsService::Mobile,
+       .kind = AnalyticsRecord::Kind::CollectionSwitch,
+       .collectionEnabled = enabled});
 }
 
 void RecordingAnalytics::logLoginEvent() {
@@ -57,9 +77,9 @@ void RecordingAnalytics::logEvent(std::string_view name,
     }
   }
   if (!collectionEnabled_) return;
-  records_.push_back({.service = AnalyticsService::Mobile,
-                      .event = std::string(name),
-                      .parameters = std::move(parameters)});
+  add({.service = AnalyticsService::Mobile,
+       .event = std::string(name),
+       .parameters = std::move(parameters)});
 }
 
 void RecordingAnalytics::customEvent(std::string_view name,
@@ -71,7 +91,34 @@ void RecordingAnalytics::customEvent(std::string_view name,
   AnalyticsRecord record{.service = AnalyticsService::Engine, .event = std::string(name)};
   for (const auto& [key, value] : parameters)
     record.parameters.push_back({key, int64_t{value}});
+  add(std::move(record));
+}
+
+void RecordingAnalytics::add(AnalyticsRecord record) {
+  if (stamp_) record.stamp = stamp_();
   records_.push_back(std::move(record));
+  if (stream_) writeLine(records_.back());
+}
+
+void RecordingAnalytics::writeLine(const AnalyticsRecord& r) {
+  if (streamFault_) return;
+  std::string line = jsonLine(r);
+  if (std::fwrite(line.data(), 1, line.size(), stream_.get()) != line.size() ||
+      std::fflush(stream_.get()) != 0)
+    streamFault_ = fmt::format("writing the analytics log {} failed: {}", streamFile_.string(),
+                               std::strerror(errno));
+}
+
+std::optional<std::string> RecordingAnalytics::streamTo(const std::filesystem::path& file) {
+  stream_.reset(std::fopen(file.c_str(), "wb"));
+  if (!stream_)
+    return fmt::format("cannot write the analytics log {}: {}", file.string(),
+                       std::strerror(errno));
+  streamFile_ = file;
+  streamFault_.reset();
+  for (const AnalyticsRecord& r : records_)
+    writeLine(r);
+  return streamFault_;
 }
 
 std::vector<std::string> RecordingAnalytics::eventNames(AnalyticsService service) const {
@@ -83,22 +130,8 @@ std::vector<std::string> RecordingAnalytics::eventNames(AnalyticsService service
 
 std::string RecordingAnalytics::toJsonLines() const {
   std::string out;
-  for (const AnalyticsRecord& r : records_) {
-    nlohmann::ordered_json line;
-    line["service"] = serviceName(r.service);
-    if (r.kind == AnalyticsRecord::Kind::CollectionSwitch) {
-      line["collection"] = r.collectionEnabled;
-    } else {
-      line["event"] = r.event;
-      line["parameters"] = nlohmann::ordered_json::object();
-      for (const AnalyticsParameter& p : r.parameters)
-        std::visit([&](const auto& v) { line["parameters"][p.name] = v; }, p.value);
-    }
-    // Text parameters come from outside the game's code; bytes that are not UTF-8 must not
-    // stop the log from being written.
-    out += line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    out += '\n';
-  }
+  for (const AnalyticsRecord& r : records_)
+    out += jsonLine(r);
   return out;
 }
 

@@ -20,6 +20,7 @@
 #include "apps/fernflight/HeadlessHost.h"
 #include "apps/fernflight/NumberOption.h"
 #include "apps/fernflight/SaveFile.h"
+#include "apps/fernflight/StopSignal.h"
 #include "content/AircraftData.h"
 #include "content/LevelData.h"
 #include "content/SettingsData.h"
@@ -79,6 +80,9 @@ void report(const FlightResult& r, bool json, bool isSaved) {
 }
 
 int runFly(const FlyOptions& options) {
+  // From here on SIGINT and SIGTERM stop the run between frames, with the save and the events
+  // whole.
+  StopSignal::install();
   // Everything the flight needs is read and checked before the save is opened, so that bad
   // data never reaches it.
   bool all = options.mission == "all";
@@ -146,6 +150,16 @@ int runFly(const FlyOptions& options) {
                        .pilot = true,
                        .adsFill = options.ads == "fill",
                        .seed = options.seed});
+  if (!options.events.empty()) {
+    platform::RecordingAnalytics& analytics = session.platform.recordedAnalytics();
+    analytics.setStamp([&session] {
+      return platform::AnalyticsStamp{session.engine.time().time(), game::GameData::CurrentMission};
+    });
+    if (auto fault = analytics.streamTo(options.events)) {
+      std::cerr << "fernflight fly: --events " << *fault << '\n';
+      return kExitUsage;
+    }
+  }
   GamePlayer player(session.engine, options.realtime, session.menu, session.game);
   bool everUnsaved = false;
   auto reportFlight = [&](const FlightResult& result) {
@@ -154,6 +168,7 @@ int runFly(const FlyOptions& options) {
     report(result, options.json, isSaved);
   };
   auto stop = [&](const std::string& line) {
+    if (StopSignal::raised()) return false;
     std::cerr << "fernflight fly: " << line << '\n';
     return false;
   };
@@ -169,7 +184,7 @@ int runFly(const FlyOptions& options) {
                               .buy = options.buy,
                               .developer = options.developer};
     bool completed = true;
-    for (int m = first; m <= last; ++m) {
+    for (int m = first; m <= last && !StopSignal::raised(); ++m) {
       choice.mission = m;
       GamePlayer::Start start = player.start(choice);
       if (start == GamePlayer::Start::Tutorial) {
@@ -203,10 +218,16 @@ int runFly(const FlyOptions& options) {
   }();
 
   if (!options.events.empty()) {
-    if (auto fault = session.platform.recordedAnalytics().writeJsonLines(options.events)) {
+    if (const auto& fault = session.platform.recordedAnalytics().streamFault()) {
       std::cerr << "fernflight fly: --events " << *fault << '\n';
       return kExitUsage;
     }
+  }
+  if (StopSignal::raised()) {
+    std::cerr << fmt::format("fernflight fly: stopped by signal {}, cash {}{}\n",
+                             StopSignal::signal(), game::GameData::GetTotalCash(),
+                             saved(*store) ? "" : ", not saved");
+    return StopSignal::exitStatus();
   }
   if (everUnsaved) return kExitNotSaved;
   return allCompleted ? kExitOk : kExitMissionFailed;

@@ -19,7 +19,9 @@ inline constexpr int kExitMissionFailed = 1;
 ///
 /// With `--json`, one line per mission: {"mission", "title", "outcome" ("completed" or "failed"),
 /// "reward", "bonus", "time", "cash_after"}. On a terminal, a progress line shows while flying.
-/// `--events FILE` writes the analytics record as JSON lines.
+/// `--events FILE` writes the analytics record as JSON lines as it happens, one flushed line per
+/// event with its game time and mission. SIGINT or SIGTERM ends the run between frames, with
+/// the lines and the save whole, exit status 128 + the signal's number.
 ///
 /// Exit status 0 when every mission flown was completed, 1 otherwise, 2 for a bad command line
 /// or bad data (one line naming the file, the entry and the field; the save is not touched).

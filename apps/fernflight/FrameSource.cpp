@@ -1,5 +1,7 @@
 #include "apps/fernflight/FrameSource.h"
 
+#include "apps/fernflight/StopSignal.h"
+
 namespace app {
 
 bool FrameSource::runUntil(const std::function<bool()>& done, double limitSeconds) {
@@ -7,6 +9,7 @@ bool FrameSource::runUntil(const std::function<bool()>& done, double limitSecond
   while (elapsed() < end) {
     frame();
     if (done()) return true;
+    if (StopSignal::raised()) return false;
   }
   return false;
 }

@@ -16,7 +16,8 @@ class FrameSource {
   virtual double elapsed() const = 0;
 
   /// Runs frames until `done` holds (tested after each frame) or `limitSeconds` of real time
-  /// have passed on the source's clock; returns whether `done` held.
+  /// have passed on the source's clock, or until a stop signal (`StopSignal`) has come; returns
+  /// whether `done` held.
   bool runUntil(const std::function<bool()>& done, double limitSeconds);
   /// Runs frames for `seconds` of real time on the source's clock.
   void runFor(double seconds);

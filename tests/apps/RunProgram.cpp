@@ -42,7 +42,8 @@ std::vector<std::string> ProgramRun::errLines() const {
 }
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& env) {
+                      const std::vector<std::string>& env,
+                      const std::function<void(int pid)>& whileRunning) {
   TempFolder capture;
   std::string outFile = (capture.path() / "out").string();
   std::string errFile = (capture.path() / "err").string();
@@ -74,6 +75,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
+  if (whileRunning) whileRunning(pid);
 
   int wait = 0;
   while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,11 @@ struct ProgramRun {
 
 /// Runs `program` with `args` (no shell) and waits for it. The child sees the test's environment
 /// without locale, save-path and data-home settings, plus LC_ALL=C and `env` ("NAME=value").
+/// `whileRunning`, when given, is called with the child's process id once it has started, before
+/// the wait (to signal it, for instance).
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                      const std::vector<std::string>& env = {});
+                      const std::vector<std::string>& env = {},
+                      const std::function<void(int pid)>& whileRunning = {});
 
 /// Runs `sql` on the database `file` with the sqlite3 tool and returns what it prints; throws
 /// when the tool fails.

@@ -98,12 +98,42 @@ TEST_F(RecordingAnalyticsTest, AnEventWithABadNameIsAnErrorLineAndIsNotSent) {
   EXPECT_TRUE(analytics.records().empty());
 }
 
+TEST_F(RecordingAnalyticsTest, AStreamHasEachStampedLineInTheFileAsSoonAsItIsRecorded) {
+  auto file = std::filesystem::path(::testing::TempDir()) / "fernflight-stream.jsonl";
+  auto contents = [&] {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+  };
+  platform::AnalyticsStamp now{.gameTime = 1.5, .mission = 0};
+  analytics.customEvent("menu_open");  // before the stamp and the stream
+  analytics.setStamp([&] { return now; });
+  ASSERT_EQ(analytics.streamTo(file), std::nullopt);
+  std::string expected = "{\"service\":\"engine\",\"event\":\"menu_open\",\"parameters\":{}}\n";
+  EXPECT_EQ(contents(), expected);
+
+  now = {.gameTime = 12.25, .mission = 3};
+  analytics.customEvent("level_start", {{"level_index", 3}});
+  expected +=
+      "{\"time\":12.25,\"mission\":3,\"service\":\"engine\",\"event\":\"level_start\","
+      "\"parameters\":{\"level_index\":3}}\n";
+  EXPECT_EQ(contents(), expected);
+  now = {.gameTime = 13.0, .mission = 4};
+  analytics.setCollectionEnabled(false);
+  expected += "{\"time\":13.0,\"mission\":4,\"service\":\"mobile\",\"collection\":false}\n";
+  EXPECT_EQ(contents(), expected);
+  EXPECT_EQ(analytics.toJsonLines(), expected);
+  EXPECT_EQ(analytics.streamFault(), std::nullopt);
+  std::filesystem::remove(file);
+}
+
 TEST_F(RecordingAnalyticsTest, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
   analytics.logLoginEvent();
   auto file = std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "events.jsonl";
-  auto fault = analytics.writeJsonLines(file);
-  ASSERT_TRUE(fault);
-  EXPECT_NE(fault->find(file.string()), std::string::npos) << *fault;
+  for (auto fault : {analytics.writeJsonLines(file), analytics.streamTo(file)}) {
+    ASSERT_TRUE(fault);
+    EXPECT_NE(fault->find(file.string()), std::string::npos) << *fault;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "content/SettingsScreen.h"
 #include "content/game/GameScene.h"
@@ -38,29 +39,37 @@ Rect grown(Rect r, float by) {
 }
 
 // The first mission's take-off roll: the speed readout is written in its box on the HUD's
-// plate, in the HUD's text colour, and nothing of it spills out around the box.
-TEST(UiPainter, TheSpeedReadoutIsDrawnInsideItsBox) {
-  for (auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
-    SCOPED_TRACE(testing::Message() << width << "x" << height);
-    host_test::OffscreenGame g(width, height);
-    g.startMission(0, 0, true);
-    const host::Pixels& picture = g.run(90);
-    const engine::Text& speed = *g.game().hud.speed;
-    ASSERT_FALSE(speed.text().empty());
-    const engine::UiDrawCommand* command = g.window().uiPainter().drawList().find(speed);
-    ASSERT_NE(command, nullptr) << "the speed readout is drawn";
-    Rect box = command->bounds;
-    EXPECT_LE(command->textSize.x, box.width()) << speed.text() << " fits its box";
-    int inside = textPixels(picture, box, speed.color());
-    EXPECT_GT(inside, 40) << speed.text() << " shows in " << box.min.x << "," << box.min.y;
-    // A band around the box, inside the plate, where nothing of the readout may show.
-    Rect band = grown(box, 10);
-    int around = textPixels(picture, band, speed.color()) - inside;
-    EXPECT_EQ(around, 0);
-    EXPECT_TRUE(g.window().uiPainter().missingArt().empty())
-        << "no art for " << g.window().uiPainter().missingArt().front();
-  }
+// plate, in the HUD's text colour, and nothing of it spills out around the box. One window a
+// test: each screen size runs in a process of its own.
+class SpeedReadout : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(SpeedReadout, IsDrawnInsideItsBox) {
+  auto [width, height] = GetParam();
+  host_test::OffscreenGame g(width, height);
+  g.startMission(0, 0, true);
+  const host::Pixels& picture = g.run(90);
+  const engine::Text& speed = *g.game().hud.speed;
+  ASSERT_FALSE(speed.text().empty());
+  const engine::UiDrawCommand* command = g.window().uiPainter().drawList().find(speed);
+  ASSERT_NE(command, nullptr) << "the speed readout is drawn";
+  Rect box = command->bounds;
+  EXPECT_LE(command->textSize.x, box.width()) << speed.text() << " fits its box";
+  int inside = textPixels(picture, box, speed.color());
+  EXPECT_GT(inside, 40) << speed.text() << " shows in " << box.min.x << "," << box.min.y;
+  // A band around the box, inside the plate, where nothing of the readout may show.
+  Rect band = grown(box, 10);
+  int around = textPixels(picture, band, speed.color()) - inside;
+  EXPECT_EQ(around, 0);
+  EXPECT_TRUE(g.window().uiPainter().missingArt().empty())
+      << "no art for " << g.window().uiPainter().missingArt().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(UiPainter, SpeedReadout,
+                         testing::Values(std::pair{1280, 720}, std::pair{1024, 768}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& size) {
+                           return std::to_string(size.param.first) + "x" +
+                                  std::to_string(size.param.second);
+                         });
 
 // F1 shows Dear ImGui's own window over the game, and the mouse moves its pointer even while
 // the game's controls take the mouse.

@@ -18,6 +18,7 @@
 #include "apps/fernflight/GamePlayer.h"
 #include "apps/fernflight/GameSession.h"
 #include "apps/fernflight/HeadlessHost.h"
+#include "apps/fernflight/MissionName.h"
 #include "apps/fernflight/NumberOption.h"
 #include "apps/fernflight/SaveFile.h"
 #include "apps/fernflight/StopSignal.h"
@@ -32,6 +33,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/MissionData.h"
 #include "game/progress/GameData.h"
+#include "game/ui/NumberFormat.h"
 #include "platform/Platform.h"
 #include "platform/web/CurlWebRequests.h"
 
@@ -60,23 +62,59 @@ bool saved(const engine::SqlitePreferenceStore& store) {
   return store.writable();
 }
 
-void report(const FlightResult& r, bool json, bool isSaved) {
+// The aircraft that flew, as a JSON object; null when there was no garage (the tutorial).
+nlohmann::ordered_json aircraftJson(const GarageVisit& garage,
+                                    const std::vector<content::AircraftData>& aircraft) {
+  if (garage.aircraft < 0 || garage.aircraft >= static_cast<int>(aircraft.size())) return nullptr;
+  const content::AircraftData& data = aircraft[static_cast<size_t>(garage.aircraft)];
+  return {{"index", garage.aircraft},
+          {"name", data.name},
+          {"price", data.price},
+          {"garage", garage.bought  ? "bought"
+                     : garage.tried ? "tried"
+                                    : "owned"}};
+}
+
+// "aircraft 2 Name (bought for 3,000)" for the text line.
+std::string aircraftText(const GarageVisit& garage,
+                         const std::vector<content::AircraftData>& aircraft) {
+  if (garage.aircraft < 0 || garage.aircraft >= static_cast<int>(aircraft.size())) return {};
+  const content::AircraftData& data = aircraft[static_cast<size_t>(garage.aircraft)];
+  std::string how = garage.bought  ? fmt::format("bought for {}", game::FormatThousands(data.price))
+                    : garage.tried ? "tried for this flight after a video"
+                                   : "owned";
+  return fmt::format("; aircraft {} {} ({})", garage.aircraft, data.name, how);
+}
+
+void report(const FlightResult& r, const GamePlayer::Greeting& menu,
+            const std::vector<content::AircraftData>& aircraft, bool json, bool isSaved) {
   if (json) {
-    nlohmann::ordered_json line = {{"mission", r.mission},
-                                   {"title", r.title},
-                                   {"outcome", r.completed ? "completed" : "failed"},
-                                   {"reward", r.reward},
-                                   {"bonus", r.bonus},
-                                   {"time", r.time},
-                                   {"cash_before", r.cashBefore},
-                                   {"cash_after", r.cashAfter},
-                                   {"saved", isSaved}};
+    nlohmann::ordered_json line = {
+        {"mission", r.mission},
+        {"name", missionName(r.mission)},
+        {"title", r.title},
+        {"outcome", r.completed ? "completed" : "failed"},
+        {"reward", r.reward},
+        {"bonus", r.bonus},
+        {"time", r.time},
+        {"menu", {{"welcome_bonus", menu.welcomeBonus}, {"daily_reward", menu.dailyReward}}},
+        {"aircraft", aircraftJson(r.garage, aircraft)},
+        {"cash_before", r.cashBefore},
+        {"cash_after", r.cashAfter},
+        {"saved", isSaved}};
     std::cout << line.dump() << '\n';
     return;
   }
-  std::cout << fmt::format("{} {}: {}, reward {}, bonus {}, time {}, cash {}{}\n", r.number,
-                           r.title, r.completed ? "completed" : "failed", r.reward, r.bonus, r.time,
-                           r.cashAfter, isSaved ? "" : ", not saved");
+  std::string paid;
+  if (menu.welcomeBonus > 0 || menu.dailyReward > 0)
+    paid = fmt::format("; the menu paid a welcome bonus of {} and a daily reward of {}",
+                       game::FormatThousands(menu.welcomeBonus),
+                       game::FormatThousands(menu.dailyReward));
+  std::cout << fmt::format("{}: {}, reward {}, bonus {}, time {}; cash {} before, {} after{}{}{}\n",
+                           missionName(r.mission), r.completed ? "completed" : "failed",
+                           game::FormatThousands(r.reward), game::FormatThousands(r.bonus), r.time,
+                           game::FormatThousands(r.cashBefore), game::FormatThousands(r.cashAfter),
+                           aircraftText(r.garage, aircraft), paid, isSaved ? "" : ", not saved");
 }
 
 int runFly(const FlyOptions& options) {
@@ -88,16 +126,15 @@ int runFly(const FlyOptions& options) {
   bool all = options.mission == "all";
   int first = 0;
   if (!all) {
-    auto [end, ec] = std::from_chars(options.mission.data(),
-                                     options.mission.data() + options.mission.size(), first);
-    if (ec != std::errc{} || end != options.mission.data() + options.mission.size() || first < 0 ||
-        first > kTutorialMission) {
+    std::optional<int> mission = parseMission(options.mission);
+    if (!mission) {
       std::cerr << fmt::format(
-          "fernflight fly: --mission {}: expected a mission index 0 to {}, {} for the tutorial "
-          "flight, or all\n",
-          options.mission, kLastMission, kTutorialMission);
+          "fernflight fly: --mission {}: expected a mission index 0 to {}, {} or {} for the "
+          "tutorial flight, or all\n",
+          options.mission, kLastMission, kTutorialMission, kTutorialWord);
       return kExitUsage;
     }
+    first = *mission;
   }
   GameFiles files = GameFiles::load();
   if (!files.ok()) {
@@ -118,8 +155,8 @@ int runFly(const FlyOptions& options) {
   int last = all ? kLastMission : first;
   for (int m = first; m <= last; ++m) {
     if (!levels.find(m)) {
-      std::cerr << fmt::format("fernflight fly: {}: mission {} has no level yet\n",
-                               content::LevelData::defaultFile().string(), m);
+      std::cerr << fmt::format("fernflight fly: {}: {} has no level yet\n",
+                               content::LevelData::defaultFile().string(), missionName(m));
       if (!all || m == first) return kExitUsage;
       last = m - 1;
       break;
@@ -162,10 +199,13 @@ int runFly(const FlyOptions& options) {
   }
   GamePlayer player(session.engine, options.realtime, session.menu, session.game);
   bool everUnsaved = false;
+  // What the main menu paid before the next flight reported.
+  GamePlayer::Greeting menuPaid;
   auto reportFlight = [&](const FlightResult& result) {
     bool isSaved = saved(*store);
     everUnsaved = everUnsaved || !isSaved;
-    report(result, options.json, isSaved);
+    report(result, menuPaid, aircraft.aircraft, options.json, isSaved);
+    menuPaid = {};
   };
   auto stop = [&](const std::string& line) {
     if (StopSignal::raised()) return false;
@@ -174,11 +214,7 @@ int runFly(const FlyOptions& options) {
   };
   bool allCompleted = [&] {
     if (!player.boot()) return stop("the splash never opened the menu");
-    GamePlayer::Greeting paid = player.greet();
-    if (!options.json && (paid.welcomeBonus > 0 || paid.dailyReward > 0))
-      std::cout << fmt::format("Main menu: welcome bonus {}, daily reward {}, cash {}{}\n",
-                               paid.welcomeBonus, paid.dailyReward, game::GameData::GetTotalCash(),
-                               saved(*store) ? "" : ", not saved");
+    menuPaid = player.greet();
     GamePlayer::Choice choice{.mission = first,
                               .aircraft = options.aircraft,
                               .buy = options.buy,
@@ -199,18 +235,18 @@ int runFly(const FlyOptions& options) {
         start = player.start(choice);
       }
       if (start != GamePlayer::Start::Mission)
-        return stop(fmt::format("mission {}: {}", m, player.error()));
+        return stop(fmt::format("{}: {}", missionName(m), player.error()));
       std::optional<FlightResult> result = player.fly();
       if (!result)
-        return stop(
-            fmt::format("mission {} did not end within {:.0f} s", m, GamePlayer::kMissionLimit));
+        return stop(fmt::format("{} did not end within {:.0f} s", missionName(m),
+                                GamePlayer::kMissionLimit));
       if (result->completed && options.doubleReward) player.takeDoubleReward(*result);
       bool left = player.leaveForMenu(*result);
       result->cashAfter = game::GameData::GetTotalCash();
       reportFlight(*result);
       if (!left)
-        return stop(
-            fmt::format("mission {}: the result panel could not be left: {}", m, player.error()));
+        return stop(fmt::format("{}: the result panel could not be left: {}", missionName(m),
+                                player.error()));
       if (!result->completed) completed = false;
       if (!result->completed && all) break;
     }
@@ -241,8 +277,9 @@ Command declareFlyCommand(CLI::App& cli) {
       cli.add_subcommand("fly", "Fly missions as a player would, under the autopilot (headless)");
   parser
       ->add_option("--mission", options->mission,
-                   "Mission index 0 to 15, 16 for the tutorial flight, or all")
-      ->type_name("N|all")
+                   "Mission index 0 to 15 (Mission 01 is 0), 16 or tutorial for the tutorial "
+                   "flight, or all")
+      ->type_name("N|tutorial|all")
       ->default_val("0");
   parser
       ->add_option("--aircraft", options->aircraft,

@@ -174,9 +174,8 @@ bool GamePlayer::openMission(int mission) {
   engine::Button* button = menu_->missionButtons.at(static_cast<size_t>(mission)).get();
   if (!button || !button->isPressable()) {
     return fail(
-        fmt::format("mission {} is locked on this save: fly the missions before it, or start with "
-                    "--developer to unlock it",
-                    mission));
+        "it is locked on this save: fly the missions before it, or start with --developer to "
+        "unlock it");
   }
   if (!tap("mission", button) || !tap("play", menu_->summaryPlay.get())) return false;
   host_.frame();
@@ -197,8 +196,9 @@ bool GamePlayer::chooseAircraft(const Choice& choice) {
     int a = *choice.buy;
     if (!browseTo(a)) return false;
     int price = garage.mAircraftPrice.at(static_cast<size_t>(a));
-    if (game::GameData::GetAircraftUnlocked(a) != 1 && game::GameData::GetTotalCash() >= price)
-      tap("buy", menu_->buy.get());
+    if (game::GameData::GetAircraftUnlocked(a) != 1 && game::GameData::GetTotalCash() >= price &&
+        tap("buy", menu_->buy.get()))
+      garage_.bought = game::GameData::GetAircraftUnlocked(a) == 1;
   }
   std::optional<int> wanted = choice.aircraft ? choice.aircraft : choice.buy;
   if (wanted && !browseTo(*wanted)) return false;
@@ -206,6 +206,7 @@ bool GamePlayer::chooseAircraft(const Choice& choice) {
     // Locked: a player may fly it for this visit after a video.
     if (!tap("try aircraft", menu_->tryAircraft.get())) return false;
     host_.runUntil([&] { return shown(menu_->choose); }, kVideoLimit);
+    garage_.tried = shown(menu_->choose);
     if (!shown(menu_->choose)) {
       return fail(fmt::format(
           "aircraft {} is locked and no trial video paid: buy it with --buy {} when the cash "
@@ -213,11 +214,13 @@ bool GamePlayer::chooseAircraft(const Choice& choice) {
           garage.CurrentIndex, garage.CurrentIndex));
     }
   }
+  garage_.aircraft = garage.CurrentIndex;
   return tap("choose", menu_->choose.get());
 }
 
 GamePlayer::Start GamePlayer::start(const Choice& choice) {
   error_.clear();
+  garage_ = {};
   int builds = game_->builds;
   if (choice.mission == kTutorialMission) {
     // The tutorial flight is replayed from the settings screen.
@@ -278,6 +281,7 @@ std::optional<FlightResult> GamePlayer::fly() {
   r.bonus = numberIn(*texts.bonus);
   r.time = texts.time->text();
   r.cashBefore = cashBefore;
+  r.garage = garage_;
   return r;
 }
 
@@ -297,7 +301,7 @@ std::optional<FlightResult> GamePlayer::flyTutorial() {
   FlightResult r;
   r.mission = kTutorialMission;
   r.title = "Tutorial";
-  r.number = fmt::format("Mission {:02}", kTutorialMission + 1);
+  r.number = "Tutorial flight";
   r.completed = done->activeInHierarchy();
   r.time = game_->hud.clock->TimerText->text();
   r.cashBefore = cashBefore;

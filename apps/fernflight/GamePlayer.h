@@ -17,6 +17,14 @@ struct MenuScene;
 
 namespace app {
 
+/// What the garage did before a flight: which aircraft flew, and whether it was bought or tried
+/// for a video first (neither: it was owned).
+struct GarageVisit {
+  int aircraft = -1;  // -1: no garage (the tutorial flight)
+  bool bought = false;
+  bool tried = false;
+};
+
 /// What one flight's result panel said, and the balance around it.
 struct FlightResult {
   int mission = 0;
@@ -28,6 +36,7 @@ struct FlightResult {
   std::string time;
   int cashBefore = 0;
   int cashAfter = 0;
+  GarageVisit garage;
 };
 
 /// Plays the game headless as a player would, through its screens only: it looks at what is
@@ -116,6 +125,7 @@ class GamePlayer {
   bool terminal_;
   int frames_ = 0;
   std::string error_;
+  GarageVisit garage_;
 };
 
 }  // namespace app

@@ -11,6 +11,7 @@
 
 #include "apps/fernflight/Cli.h"
 #include "apps/fernflight/GameSession.h"
+#include "apps/fernflight/MissionName.h"
 #include "apps/fernflight/PlayOptions.h"
 #include "apps/fernflight/SaveFile.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -92,9 +93,9 @@ int runPlay(PlayArguments& arguments) {
     return kExitUsage;
   }
   if (options.mission && !files.levels.find(*options.mission)) {
-    std::cerr << fmt::format("fernflight play: {}: mission {} has no level yet\n",
+    std::cerr << fmt::format("fernflight play: {}: {} has no level yet\n",
                              content::LevelData::defaultFile().string(),
-                             *options.mission);
+                             missionName(*options.mission));
     return kExitUsage;
   }
   SaveFile::Check check = options.save.check();

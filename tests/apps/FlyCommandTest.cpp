@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -232,11 +233,13 @@ TEST_F(FlyCommand, AllOnAFreshSaveCompletesEveryMissionWithAdsAndWithout) {
 
 TEST_F(FlyCommand, TheTutorialFlightIsFlownFromTheSettingsOrByTouchToStart) {
   // Replayed from the settings screen.
-  auto run = fernflight({"fly", "--mission", "16", "--json", "--prefs", save});
+  auto run = fernflight({"fly", "--mission", "tutorial", "--json", "--prefs", save});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::vector<json> report = lines(run.out);
   ASSERT_EQ(report.size(), 1u) << run.out;
   EXPECT_EQ(report[0]["mission"], 16);
+  EXPECT_EQ(report[0]["name"], "Tutorial flight (--mission tutorial)");
+  EXPECT_EQ(report[0]["aircraft"], nullptr) << "the tutorial has no garage";
   EXPECT_EQ(report[0]["outcome"], "completed");
   EXPECT_EQ(report[0]["cash_after"], report[0]["cash_before"]) << "the tutorial pays nothing";
   EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
@@ -263,6 +266,10 @@ TEST_F(FlyCommand, TheGarageBuysTriesOrRefusesTheAircraftAsked) {
   std::vector<json> report = lines(run.out);
   ASSERT_EQ(report.size(), 1u) << run.out;
   EXPECT_EQ(report[0]["cash_before"], 5000 + 500 - 3000) << "welcome bonus, no daily video";
+  EXPECT_EQ(report[0]["menu"], (json{{"welcome_bonus", 500}, {"daily_reward", 0}}));
+  EXPECT_EQ(report[0]["aircraft"]["index"], 2);
+  EXPECT_EQ(report[0]["aircraft"]["price"], 3000);
+  EXPECT_EQ(report[0]["aircraft"]["garage"], "bought");
   EXPECT_NE(rows().find("Aircraft_2|int|1"), std::string::npos) << rows();
   std::ifstream in(events);
   std::string record((std::istreambuf_iterator<char>(in)), {});
@@ -281,14 +288,23 @@ TEST_F(FlyCommand, TheGarageBuysTriesOrRefusesTheAircraftAsked) {
 TEST_F(FlyCommand, ALockedMissionIsOpenedOnlyWithTheDeveloperControls) {
   auto run = fernflight({"fly", "--mission", "3", "--prefs", save});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("mission 3 is locked"), std::string::npos) << run.err;
+  EXPECT_NE(
+      run.err.find("fernflight fly: Mission 04 City Tour (--mission 3): it is locked on this save"),
+      std::string::npos)
+      << run.err;
 
-  run = fernflight({"fly", "--mission", "3", "--developer", "--json", "--prefs", save});
+  // The line names the mission as the game shows it and as --mission takes it, the balance
+  // around the flight and the aircraft the garage chose (the menu paid on the first run).
+  run = fernflight({"fly", "--mission", "3", "--developer", "--prefs", save});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  std::vector<json> report = lines(run.out);
-  ASSERT_EQ(report.size(), 1u) << run.out;
-  EXPECT_EQ(report[0]["mission"], 3);
-  EXPECT_EQ(report[0]["outcome"], "completed");
+  std::smatch line;
+  ASSERT_TRUE(std::regex_match(
+      run.out, line,
+      std::regex("Mission 04 City Tour \\(--mission 3\\): completed, reward 2,000, bonus 0, time "
+                 "[0-9:]+; cash 1,([0-9]{3}) before, 3,([0-9]{3}) after; aircraft 0 Trainer "
+                 "\\(owned\\)\n")))
+      << run.out;
+  EXPECT_EQ(line[1], line[2]);
 }
 
 TEST_F(FlyCommand, ACrashEndsOnTheFailurePanelWithNothingPaid) {
@@ -336,7 +352,9 @@ TEST_F(FlyCommand, BadUsageAndBadDataStopBeforeTheSaveIsTouched) {
       {{"--events", "/nonexistent/events.jsonl"},
        "",
        "--events /nonexistent/events.jsonl: cannot be written"},
-      {{"--mission", "3"}, R"({"levels": []})", "levels.json: mission 3 has no level yet"},
+      {{"--mission", "3"},
+       R"({"levels": []})",
+       "levels.json: Mission 04 City Tour (--mission 3) has no level yet"},
       {{},
        "",
        "settings.json: ads: units.banner: must not be empty",

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,7 +31,9 @@ TEST_F(StatusCommand, JsonOnAMissingSaveShowsTheDefaultsAndCreatesNothing) {
   for (int i = 0; i < 16; ++i) {
     const json& mission = status["missions"][static_cast<size_t>(i)];
     EXPECT_EQ(mission["index"], i);
-    EXPECT_EQ(mission["unlocked"], false) << i;
+    EXPECT_EQ(mission["number"], fmt::format("Mission {:02}", i + 1));
+    // The menu opens the first mission on any save.
+    EXPECT_EQ(mission["unlocked"], i == 0) << i;
     EXPECT_TRUE(mission["title"].is_string());
     rewards += mission["reward"].get<int>();
   }
@@ -39,11 +42,16 @@ TEST_F(StatusCommand, JsonOnAMissingSaveShowsTheDefaultsAndCreatesNothing) {
 
   ASSERT_EQ(status["aircraft"].size(), 11u);
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(status["aircraft"][static_cast<size_t>(i)], (json{{"index", i}, {"owned", false}}));
+    const json& aircraft = status["aircraft"][static_cast<size_t>(i)];
+    EXPECT_EQ(aircraft["index"], i);
+    EXPECT_TRUE(aircraft["name"].is_string());
+    EXPECT_TRUE(aircraft["price"].is_number_integer());
+    EXPECT_EQ(aircraft["owned"], i == 0) << "the garage gives the first aircraft";
   }
+  EXPECT_EQ(status["aircraft"][0]["price"], 0);
 
-  EXPECT_EQ(status["settings"], (json{{"sound", 1},
-                                      {"vibration", "YES"},
+  EXPECT_EQ(status["settings"], (json{{"sound", true},
+                                      {"vibration", true},
                                       {"units", 0},
                                       {"controls", 1},
                                       {"layout", 0},
@@ -68,12 +76,12 @@ TEST_F(StatusCommand, ReportsWhatTheSaveHoldsWithoutChangingIt) {
     EXPECT_EQ(status["missions"][static_cast<size_t>(i)]["unlocked"], i == 0 || i == 3) << i;
   }
   for (int i = 0; i < 11; ++i) {
-    EXPECT_EQ(status["aircraft"][static_cast<size_t>(i)]["owned"], i == 4) << i;
+    EXPECT_EQ(status["aircraft"][static_cast<size_t>(i)]["owned"], i == 0 || i == 4) << i;
   }
   EXPECT_EQ(status["settings"]["units"], 2);
-  EXPECT_EQ(status["settings"]["vibration"], "NO");
+  EXPECT_EQ(status["settings"]["vibration"], false);
   EXPECT_EQ(status["settings"]["controls"], 2);
-  EXPECT_EQ(status["settings"]["sound"], 0);
+  EXPECT_EQ(status["settings"]["sound"], false);
 
   EXPECT_EQ(rows(), before);
 }
@@ -98,8 +106,12 @@ TEST_F(StatusCommand, ReportsTheDailyRewardAndTheEarnScreen) {
       save, "UPDATE prefs SET value = '-8585990027724662118' WHERE key = 'Timestamp';");
   status = json::parse(fernflight({"status", "--json", "--prefs", save}, {"TZ=UTC"}).out);
   EXPECT_EQ(status["daily_reward"]["available"], true);
-  EXPECT_EQ(status["daily_reward"]["claimed_at"], "2020-10-13 15:48:33")
+  EXPECT_EQ(status["daily_reward"]["claimed_at"], "2020-10-13T15:48:33+00:00")
       << "the default claim, read on a clock that runs on UTC";
+  status = json::parse(
+      fernflight({"status", "--json", "--prefs", save}, {"TZ=CET-1CEST,M3.5.0,M10.5.0/3"}).out);
+  EXPECT_EQ(status["daily_reward"]["claimed_at"], "2020-10-13T17:48:33+02:00")
+      << "the same moment in summer time east of Greenwich";
 }
 
 TEST_F(StatusCommand, TextNamesEverythingInWords) {
@@ -110,14 +122,15 @@ TEST_F(StatusCommand, TextNamesEverythingInWords) {
   auto run = fernflight({"status", "--prefs", save});
   ASSERT_EQ(run.status, 0) << run.err;
   for (const char* part :
-       {"Cash: 1,234,567\n", "Mission 01  Takeoff Class", "locked\n",
-        "Mission 04  City Tour      reward  2,000  unlocked\n",
-        "Mission 16  Landing Class  reward 10,000  locked\n", "Aircraft owned: 0, 7\n",
+       {"Cash: 1,234,567\n", "Mission 01  Takeoff Class  reward  1,000  unlocked  --mission 0\n",
+        "Mission 04  City Tour      reward  2,000  unlocked  --mission 3\n",
+        "Mission 16  Landing Class  reward 10,000  locked    --mission 15\n", "   0  Trainer ",
+        "price       0  owned\n", "price  15,000  owned\n", "price   1,500  not owned\n",
         "Sound: on\n",
         // only exactly "YES" is on
         "Vibration: off\n", "Speed unit: knots\n", "Controls: on-screen buttons\n",
-        "Control layout: right-hand\n", "Graphics quality: choice 2 (engine quality level 0)\n",
-        "Control type: choice 0\n"}) {
+        "Control layout: right-hand\n", "Graphics quality: low\n", "Control type: type 1\n",
+        "Earn screen: Facebook like not paid yet, Twitter follow not paid yet"}) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << "\nin:\n" << run.out;
   }
 }
@@ -135,7 +148,7 @@ TEST_F(StatusCommand, AValueOfTheWrongKindReadsAsItsDefault) {
   ASSERT_EQ(run.status, 0) << run.err;
   json status = json::parse(run.out);
   EXPECT_EQ(status["cash"], 0);
-  EXPECT_EQ(status["settings"]["vibration"], "YES");
+  EXPECT_EQ(status["settings"]["vibration"], true);
   EXPECT_NE(run.err.find("TotalCash"), std::string::npos) << run.err;
 }
 

@@ -9,13 +9,14 @@
 #include "apps/fernflight/Command.h"
 #include "apps/fernflight/GamePlayer.h"
 #include "apps/fernflight/GameSession.h"
+#include "apps/fernflight/MissionName.h"
 #include "apps/fernflight/PlayOptions.h"
 #include "apps/fernflight/window/WindowFrames.h"
 #include "content/splash/SplashSceneBuilder.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
-#include "host/InputBindings.h"
 #include "host/AudioMixer.h"
+#include "host/InputBindings.h"
 #include "host/WindowHost.h"
 
 namespace app {
@@ -44,14 +45,14 @@ void autopilot(GamePlayer& player, int first, const engine::SqlitePreferenceStor
       start = player.start(choice);
     }
     if (start != GamePlayer::Start::Mission)
-      return say(fmt::format("mission {}: {}", m, player.error()));
+      return say(fmt::format("{}: {}", missionName(m), player.error()));
     std::optional<FlightResult> result = player.fly();
-    if (!result) return say(fmt::format("mission {} did not end", m));
+    if (!result) return say(fmt::format("{} did not end", missionName(m)));
     bool left = player.leaveForMenu(*result);
-    std::cout << fmt::format("{} {}: {}, reward {}, time {}{}\n", result->number, result->title,
+    std::cout << fmt::format("{}: {}, reward {}, time {}{}\n", missionName(m),
                              result->completed ? "completed" : "failed", result->reward,
                              result->time, save.writable() ? "" : ", not saved");
-    if (!left) return say(fmt::format("mission {}: {}", m, player.error()));
+    if (!left) return say(fmt::format("{}: {}", missionName(m), player.error()));
     if (!result->completed) return;
   }
 }

@@ -81,14 +81,15 @@ void buildControlGroups(SceneObject& gameHud, game::GUIManager& hud, GameHud& ou
   for (size_t side = 0; side < 2; ++side) {
     SceneObject& group = side == 0 ? *hud.ButtonsLeftHUD : *hud.ButtonsRightHUD;
     auto& stick = group.addComponent<game::ArrowStick>();
-    auto arrow = [&group](const char* name, Vector2 at,
-                          const char* caption) -> engine::HoldButton& {
-      return holdButton(group, name, at, caption, {130, 130});
+    auto arrow = [&group](const char* name, Vector2 at, const char* art) -> engine::HoldButton& {
+      auto& b = holdButton(group, name, at, "", {130, 130});
+      b.object().getComponent<engine::Image>()->setSprite(engine::Sprite{art});
+      return b;
     };
-    stick.left = arrow("LeftButton", {0.17f, 0.5f}, "<");
-    stick.right = arrow("RightButton", {0.83f, 0.5f}, ">");
-    stick.up = arrow("UpButton", {0.5f, 0.8f}, "^");
-    stick.down = arrow("DownButton", {0.5f, 0.2f}, "v");
+    stick.left = arrow("LeftButton", {0.17f, 0.5f}, "ArrowLeft");
+    stick.right = arrow("RightButton", {0.83f, 0.5f}, "ArrowRight");
+    stick.up = arrow("UpButton", {0.5f, 0.8f}, "ArrowUp");
+    stick.down = arrow("DownButton", {0.5f, 0.2f}, "ArrowDown");
     out.arrows[side] = stick;
   }
 

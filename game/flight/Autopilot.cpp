@@ -391,6 +391,8 @@ float Autopilot::runwayTrack(float lookahead) const {
 }
 
 void Autopilot::setGear(bool down) {
+  guidance_.gearDown = down;
+  if (advising) return;
   engine::Button* button = gearButton.get();
   engine::Image* light = gearIndicator.get();
   if (!button || !light) return;
@@ -513,11 +515,17 @@ void Autopilot::apply() {
   // The stick pushed forward (positive) puts the nose down.
   float y = maxPitch > 0 ? std::clamp(-wantPitch_ / maxPitch, -1.f, 1.f) : 0;
 
+  float lever = std::round(std::clamp(wantThrottle_, 0.f, 1.f) * 100) / 100;
+  guidance_.stickX = x;
+  guidance_.stickY = y;
+  guidance_.lever = lever;
+  guidance_.brakes = brakes_;
+  if (advising) return;
+
   engine::VirtualInput& in = engine::input();
   moveStick(x, y);
 
   // The throttle wanted, as a finger on the slider would set it.
-  float lever = std::round(std::clamp(wantThrottle_, 0.f, 1.f) * 100) / 100;
   if (engine::Scrollbar* slider = throttleSlider.get()) {
     if (slider->value() != lever) slider->moveTo(lever);
   } else {

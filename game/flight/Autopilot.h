@@ -69,6 +69,16 @@ struct AutopilotSettings {
   float stoppedSpeed = 0.5f;  // at rest below this forward speed
 };
 
+/// What the autopilot would do with the controls in a frame: the stick (roll +1 right, pitch +1
+/// nose down), the throttle lever (0 to 1), the brakes and the gear.
+struct AutopilotGuidance {
+  float stickX = 0;
+  float stickY = 0;
+  float lever = 0;
+  bool brakes = false;
+  bool gearDown = true;
+};
+
 /// Flies an aircraft the way a player does, through the HUD's controls of the saved scheme: it
 /// tilts the phone under the tilt HUD, holds the arrow buttons of the shown arrow group, pushes
 /// the shown joystick pad (or the joystick itself), moves the throttle slider, and presses the
@@ -89,6 +99,9 @@ struct AutopilotSettings {
 class Autopilot : public engine::Component {
  public:
   AutopilotSettings settings;
+  /// Only works out `guidance()` every frame, touching no control: for a pilot that works the
+  /// controls some other way (a test that flies by the keys of a window).
+  bool advising = false;
 
   /// The aircraft to fly (its flight input sits on the same object). Required.
   engine::Ref<AeroplaneController> aircraft{this, "aircraft"};
@@ -125,6 +138,8 @@ class Autopilot : public engine::Component {
   void disengage();
 
   AutopilotPhase phase() const { return phase_; }
+  /// The controls as the autopilot wants them this frame.
+  const AutopilotGuidance& guidance() const { return guidance_; }
   /// Whether the point of the last `flyTo` has been reached.
   bool arrived() const { return arrived_; }
   /// Height of the aircraft above the runway surface it was last told of, world units.
@@ -224,6 +239,7 @@ class Autopilot : public engine::Component {
       engine::Ref<engine::HoldButton>{this, "heldArrows_"},
       engine::Ref<engine::HoldButton>{this, "heldArrows_"}};
   bool brakeHeld_ = false;
+  AutopilotGuidance guidance_;
 
   engine::AxisId mouseX_, mouseY_, vertical_, horizontal_;
   engine::ButtonId fire1_;

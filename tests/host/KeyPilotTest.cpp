@@ -35,6 +35,10 @@ bool shown(const engine::SceneObject* o) {
 // and the garage, to the result panel; in flight the keys follow the autopilot's advice.
 TEST_P(KeyPilotFlight, FromTheMainMenuThroughTheGarageToTheResultPanel) {
   const Flight f = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+  // A flight takes minutes under the sanitizers; the joystick one goes through all the same code.
+  if (f.scheme != 2) GTEST_SKIP() << "flown in the build without sanitizers";
+#endif
   OffscreenGame game(320, 180);
   host::InputBindings bindings(game.window());
   KeyPilot pilot(game);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/fernflight/FlightTrack.h"
 #include "apps/fernflight/GamePlayer.h"
 #include "apps/fernflight/GameSession.h"
 #include "apps/fernflight/HeadlessHost.h"
@@ -53,6 +54,8 @@ struct FlyOptions {
   bool doubleReward = false;
   bool json = false;
   std::string events;
+  std::string track;
+  std::string plot;
   std::string ads = "fill";
   uint64_t seed = 1;
 };
@@ -169,6 +172,14 @@ int runFly(const FlyOptions& options) {
                              options.events, std::strerror(errno));
     return kExitUsage;
   }
+  // The record's files are tried before the save is opened, so that a wrong path flies nothing.
+  for (auto [flag, file] : {std::pair{"--track", &options.track}, {"--plot", &options.plot}}) {
+    if (!file->empty() && !std::ofstream(*file, std::ios::trunc)) {
+      std::cerr << fmt::format("fernflight fly: {} {}: cannot be written ({})\n", flag, *file,
+                               std::strerror(errno));
+      return kExitUsage;
+    }
+  }
 
   SaveFile::Check check = options.save.check();
   if (!check.error.empty()) {
@@ -198,6 +209,16 @@ int runFly(const FlyOptions& options) {
     }
   }
   GamePlayer player(session.engine, options.realtime, session.menu, session.game);
+  FlightTrack track(session.engine, *session.game);
+  if (!options.track.empty()) {
+    if (auto fault = track.openCsv(options.track)) {
+      std::cerr << "fernflight fly: --track " << *fault << '\n';
+      return kExitUsage;
+    }
+  }
+  if (!options.plot.empty()) track.keepForPlot();
+  if (!options.track.empty() || !options.plot.empty())
+    player.setFlightWatcher([&track] { track.sample(); });
   bool everUnsaved = false;
   // What the main menu paid before the next flight reported.
   GamePlayer::Greeting menuPaid;
@@ -259,6 +280,16 @@ int runFly(const FlyOptions& options) {
       return kExitUsage;
     }
   }
+  if (auto fault = track.closeCsv()) {
+    std::cerr << "fernflight fly: --track " << *fault << '\n';
+    return kExitUsage;
+  }
+  if (!options.plot.empty()) {
+    if (auto fault = track.writeSvg(options.plot)) {
+      std::cerr << "fernflight fly: --plot " << *fault << '\n';
+      return kExitUsage;
+    }
+  }
   if (StopSignal::raised()) {
     std::cerr << fmt::format("fernflight fly: stopped by signal {}, cash {}{}\n",
                              StopSignal::signal(), game::GameData::GetTotalCash(),
@@ -300,6 +331,16 @@ Command declareFlyCommand(CLI::App& cli) {
   parser->add_flag("--json", options->json, "Print one JSON object per mission flown");
   options->save.addOption(*parser);
   parser->add_option("--events", options->events, "Write the analytics record as JSON lines")
+      ->type_name("FILE");
+  parser
+      ->add_option("--track", options->track,
+                   "Write the flights' telemetry as CSV, a row a frame: the lab's columns, the "
+                   "mission and the checkpoint flown to")
+      ->type_name("FILE");
+  parser
+      ->add_option("--plot", options->plot,
+                   "Draw the flights as SVG: the top view with the routes, checkpoints and the "
+                   "world's objects, and the altitude and speed over time")
       ->type_name("FILE");
   parser->add_option("--ads", options->ads, "Whether the simulated ad network fills requests")
       ->type_name("fill|nofill")

@@ -266,6 +266,7 @@ std::optional<FlightResult> GamePlayer::fly() {
   bool ended = host_.runUntil(
       [&] {
         if (terminal_ && ++frames_ % kProgressFrames == 0) showProgress(*game_);
+        if (watcher_) watcher_();
         return shown(hud.completedPanel) || shown(hud.failedPanel);
       },
       kMissionLimit);
@@ -293,6 +294,7 @@ std::optional<FlightResult> GamePlayer::flyTutorial() {
   bool ended = host_.runUntil(
       [&] {
         if (terminal_ && ++frames_ % kProgressFrames == 0) showProgress(*game_);
+        if (watcher_) watcher_();
         return done->activeInHierarchy() || failed->activeInHierarchy();
       },
       kMissionLimit);

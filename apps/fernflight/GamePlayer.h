@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,8 @@ class GamePlayer {
   double elapsed() const { return host_.elapsed(); }
   /// Whether standard output is a terminal that shows a progress line while flying.
   void setProgressLine(bool show) { terminal_ = show; }
+  /// Calls `watch` after every frame of a flight (`fly`, `flyTutorial`), to record it.
+  void setFlightWatcher(std::function<void()> watch) { watcher_ = std::move(watch); }
 
  private:
   bool tap(const char* what, engine::Button* button);
@@ -126,6 +129,7 @@ class GamePlayer {
   int frames_ = 0;
   std::string error_;
   GarageVisit garage_;
+  std::function<void()> watcher_;
 };
 
 }  // namespace app

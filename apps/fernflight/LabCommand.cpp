@@ -15,6 +15,7 @@
 
 #include "apps/fernflight/CommandLines.h"
 #include "apps/fernflight/NumberOption.h"
+#include "apps/fernflight/Telemetry.h"
 #include "content/AircraftData.h"
 #include "content/lab/CircuitFlight.h"
 #include "content/lab/FlightRange.h"
@@ -48,16 +49,12 @@ double rounded(double value) {
 }
 
 void writeCsvHeader(std::ostream& out) {
-  out << "time,x,y,z,ForwardSpeed,Altitude,RollAngle,PitchAngle,Throttle,EnginePower,phase\n";
+  out << kTelemetryColumns << ",phase\n";
 }
 
 void writeCsvRow(std::ostream& out, double time, const game::AeroplaneController& plane,
                  const CircuitFlight& circuit) {
-  engine::Vector3 p = plane.transform().position();
-  out << fmt::format("{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.3f},{:.5f},{:.5f},{:.4f},{:.2f},{}\n",
-                     time, p.x, p.y, p.z, plane.ForwardSpeed(), plane.Altitude(), plane.RollAngle(),
-                     plane.PitchAngle(), plane.Throttle(), plane.EnginePower(),
-                     content::circuitPhaseName(circuit.phase()));
+  out << telemetryRow(time, plane) << ',' << content::circuitPhaseName(circuit.phase()) << '\n';
 }
 
 void printPhase(const CircuitFlight::PhaseStart& start, const game::AeroplaneController& plane) {

@@ -139,7 +139,7 @@ void buildRunway(engine::Engine& engine, const RunwayLayout& r) {
 // tiles meet edge to edge and stop at the shore, so that no two lie in one plane. `ground` is
 // the grass field's object, its corner at (-10000, -10000).
 void buildFields(SceneObject& ground) {
-  constexpr float kCorner = -10000;
+  constexpr float kCorner = -GameWorld::kHalfSize;
   constexpr float kTile = 500;
   // The patchwork's extent, west of the shore; the sea covers x from 1500, z from -6000 to 6000.
   constexpr float kWest = -6000, kEast = 1500, kSouth = -6000, kNorth = 6000;
@@ -159,7 +159,7 @@ void buildFields(SceneObject& ground) {
     }
   }
   const engine::Color kGrass = kPatches[0];
-  constexpr float kFar = 10000;
+  constexpr float kFar = GameWorld::kHalfSize;
   tile(-kFar, -kFar, kWest, kFar, kGrass);
   tile(kWest, -kFar, kFar, kSouth, kGrass);
   tile(kWest, kNorth, kFar, kFar, kGrass);
@@ -170,8 +170,8 @@ void buildGround(engine::Engine& engine) {
   // the ground in the broadphase, instead of being tested against it every step.
   SceneObject& grass = engine.createObject("Ground");
   grass.setTag("Terrain");
-  grass.transform().setPosition({-10000, 0, -10000});
-  flatField(grass, 1, 1, 20000, std::nullopt);
+  grass.transform().setPosition({-GameWorld::kHalfSize, 0, -GameWorld::kHalfSize});
+  flatField(grass, 1, 1, 2 * GameWorld::kHalfSize, std::nullopt);
   buildFields(grass);
 
   // The sea lies a hand's breadth above the grass, so that its surface is what an aircraft

@@ -23,6 +23,9 @@ class GameWorld {
  public:
   static constexpr float kRunwaySurface = 0.1f;  // height of a land runway above the grass
   static constexpr float kCarrierDeck = 18;      // height of the carrier's deck above the sea
+  /// Half the side of the square ground field, centred on the origin: the world's bounds on x
+  /// and z.
+  static constexpr float kHalfSize = 10000;
 
   /// The runway called `name` (one of `game::RunwayNames::kAll`): its threshold, far end and
   /// width, on its surface. Take-offs run from the threshold towards the end.

@@ -40,6 +40,7 @@ constexpr const char* kFooter =
     "  1  a flight (fly) or circuit (lab) was not completed\n"
     "  2  a bad command line, a refused action, bad data or a save that cannot be used\n"
     "  3  the game ran but its progress could not be saved (the lines say \"not saved\")\n"
+    "  128+N  fly was stopped by signal N (130 for Ctrl-C)\n"
     "\n"
     "Every error is one line on standard error: \"fernflight <command>: <what>\".\n"
     "fernflight help <command> shows a command's options.";

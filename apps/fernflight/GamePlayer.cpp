@@ -64,6 +64,13 @@ bool shown(const engine::Ref<T>& ref) {
     return ref.get() && shown(&ref->object());
 }
 
+// A player reads the controls lesson the first mission opens with, then closes it to see the
+// way ahead.
+void closeLessons(const GameHud& hud) {
+  for (size_t i = 0; i < hud.lessons.size(); ++i)
+    if (shown(hud.lessons[i]) && hud.lessonBack[i].get()) HeadlessHost::press(*hud.lessonBack[i]);
+}
+
 // The one line on a terminal that follows the flight; rewritten in place.
 void showProgress(const GameScene& scene) {
   const game::AeroplaneController* plane = scene.plane.get();
@@ -267,6 +274,7 @@ std::optional<FlightResult> GamePlayer::fly() {
       [&] {
         if (terminal_ && ++frames_ % kProgressFrames == 0) showProgress(*game_);
         if (watcher_) watcher_();
+        closeLessons(hud);
         return shown(hud.completedPanel) || shown(hud.failedPanel);
       },
       kMissionLimit);

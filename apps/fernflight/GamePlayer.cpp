@@ -7,6 +7,8 @@
 #include <charconv>
 #include <iostream>
 
+#include "apps/fernflight/MissionName.h"
+#include "apps/fernflight/TerminalLine.h"
 #include "content/game/GameScene.h"
 #include "content/menu/MenuScene.h"
 #include "content/splash/SplashSceneBuilder.h"
@@ -71,7 +73,12 @@ void closeLessons(const GameHud& hud) {
     if (shown(hud.lessons[i]) && hud.lessonBack[i].get()) HeadlessHost::press(*hud.lessonBack[i]);
 }
 
-// The one line on a terminal that follows the flight; rewritten in place.
+// The one line on a terminal that follows the player, rewritten in place and never wider than
+// the terminal so that no redraw wraps onto a second row.
+void showLine(std::string_view line) {
+  std::cout << "\r\033[K" << fitToColumns(line, terminalColumns()) << std::flush;
+}
+
 void showProgress(const GameScene& scene) {
   const game::AeroplaneController* plane = scene.plane.get();
   const game::MissionPath* path = scene.path.get();
@@ -83,8 +90,7 @@ void showProgress(const GameScene& scene) {
   std::string line = fmt::format("{}  speed {:5.1f}  altitude {:6.1f}  checkpoint {} of {}  {}",
                                  hud.clock->TimerText->text(), plane->ForwardSpeed(),
                                  plane->Altitude(), at, count, instruction);
-  if (line.size() > 150) line.resize(150);
-  std::cout << "\r\033[K" << line << std::flush;
+  showLine(line);
 }
 
 }  // namespace
@@ -106,7 +112,13 @@ GamePlayer::GamePlayer(engine::Engine& engine, FrameSource& frames, std::shared_
       game_(std::move(game)),
       terminal_(isatty(STDOUT_FILENO) == 1) {}
 
+void GamePlayer::narrate(std::string_view step) {
+  if (terminal_) showLine(step);
+}
+
 bool GamePlayer::fail(std::string message) {
+  // The line is cleared for the error that follows on standard error.
+  if (terminal_) std::cout << "\r\033[K" << std::flush;
   error_ = std::move(message);
   return false;
 }
@@ -130,6 +142,7 @@ bool GamePlayer::waitForMenu(int builds) {
 }
 
 bool GamePlayer::waitForFlight(int builds) {
+  narrate("flight: loading…");
   bool opened = host_.runUntil(
       [&] { return game_->builds != builds && engine_.scene().name() == GameScene::kSceneName; },
       kSceneChangeLimit);
@@ -138,20 +151,24 @@ bool GamePlayer::waitForFlight(int builds) {
 
 bool GamePlayer::boot() {
   int builds = menu_->builds;
+  narrate("splash…");
   engine_.loadSceneNow(content::SplashSceneBuilder::kSceneName);
   return waitForMenu(builds);
 }
 
 GamePlayer::Greeting GamePlayer::greet() {
   Greeting paid;
+  narrate("main menu…");
   host_.runFor(kLookSeconds);
   if (shown(menu_->welcomePopup)) {
+    narrate("main menu: claiming the welcome bonus");
     int before = game::GameData::GetTotalCash();
     if (tap("welcome bonus", menu_->claimWelcome.get())) host_.frame();
     paid.welcomeBonus = game::GameData::GetTotalCash() - before;
   }
   engine::Button* daily = menu_->dailyReward.get();
   if (daily && daily->isPressable() && HeadlessHost::press(*daily)) {
+    narrate("main menu: watching the daily reward video");
     // The video plays and, once it has paid, the control is withdrawn; without a video to show
     // nothing happens and the player moves on.
     int before = game::GameData::GetTotalCash();
@@ -164,6 +181,7 @@ GamePlayer::Greeting GamePlayer::greet() {
 
 bool GamePlayer::unlockWithDeveloperControls(int mission) {
   if (shown(menu_->levelsPanel) && !tap("back", menu_->levelsBack.get())) return false;
+  narrate("main menu: unlocking missions with the developer controls");
   // Each press opens the lowest locked mission.
   for (int i = 0; i <= mission && game::GameData::GetMissionUnlocked(mission) != 1; ++i) {
     if (!tap("unlock one level", menu_->unlockNextMission.get())) return false;
@@ -173,6 +191,7 @@ bool GamePlayer::unlockWithDeveloperControls(int mission) {
 
 bool GamePlayer::openMission(int mission) {
   if (!shown(menu_->levelsPanel)) return fail("the mission selection did not open");
+  narrate(fmt::format("mission selection: {}", missionName(mission)));
   // It opens on the page of the furthest mission; a player pages on to the chosen one.
   int page = mission / MenuScene::kMissionsPerPage;
   for (int i = 0; i < 8 && menu_->levels->MissionPageIndex != page; ++i) {
@@ -192,6 +211,7 @@ bool GamePlayer::openMission(int mission) {
 bool GamePlayer::chooseAircraft(const Choice& choice) {
   game::GarageGUI& garage = *menu_->garage;
   auto count = static_cast<int>(garage.mAircrafts.size());
+  narrate("garage: choosing the aircraft");
   auto browseTo = [&](int index) {
     for (int i = 0; i < count && garage.CurrentIndex != index; ++i) {
       if (!tap("next aircraft", menu_->nextAircraft.get())) return false;
@@ -222,6 +242,7 @@ bool GamePlayer::chooseAircraft(const Choice& choice) {
     }
   }
   garage_.aircraft = garage.CurrentIndex;
+  narrate(fmt::format("garage: aircraft {} chosen", garage.CurrentIndex));
   return tap("choose", menu_->choose.get());
 }
 
@@ -231,6 +252,7 @@ GamePlayer::Start GamePlayer::start(const Choice& choice) {
   int builds = game_->builds;
   if (choice.mission == kTutorialMission) {
     // The tutorial flight is replayed from the settings screen.
+    narrate("settings: playing the tutorial flight");
     if (!tap("settings", menu_->openSettings.get()) ||
         !tap("play tutorial", menu_->settings.playTutorial.get()))
       return Start::Failed;

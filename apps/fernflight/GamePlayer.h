@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "apps/fernflight/HeadlessHost.h"
 
@@ -106,7 +107,8 @@ class GamePlayer {
   const std::string& error() const { return error_; }
   /// Real seconds played so far.
   double elapsed() const { return host_.elapsed(); }
-  /// Whether standard output is a terminal that shows a progress line while flying.
+  /// Whether standard output is a terminal that shows a progress line through the splash, the
+  /// menus and each flight.
   void setProgressLine(bool show) { terminal_ = show; }
   /// Calls `watch` after every frame of a flight (`fly`, `flyTutorial`), to record it.
   void setFlightWatcher(std::function<void()> watch) { watcher_ = std::move(watch); }
@@ -119,6 +121,8 @@ class GamePlayer {
   bool openMission(int mission);
   bool chooseAircraft(const Choice& choice);
   bool fail(std::string message);
+  // Shows the step the player is at on the progress line, on a terminal.
+  void narrate(std::string_view step);
 
   engine::Engine& engine_;
   std::unique_ptr<HeadlessHost> headless_;

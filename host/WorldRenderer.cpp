@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -463,6 +464,9 @@ struct WorldRenderer::Gl {
 
   // The last picture's view.
   glm::mat4 viewProjection{1};
+  // The view's four sides (left, right, bottom, top) as planes facing inwards, of unit normal.
+  // They meet at the eye, so together they also cut away what lies behind it.
+  std::array<glm::vec4, 4> sides{};
   glm::vec3 eye{0};
   glm::vec3 haze{0};
   bool hasView = false;
@@ -640,6 +644,39 @@ bool mirrored(const Instance& instance) {
   return glm::determinant(glm::mat3(instance.model)) < 0;
 }
 
+// The largest length one of the model's axes takes: every shape's own mesh lies within one unit
+// of its centre, so this bounds how far the shape reaches from it.
+float extentOf(const Instance& instance) {
+  return std::max({glm::length(glm::vec3(instance.model[0])),
+                   glm::length(glm::vec3(instance.model[1])),
+                   glm::length(glm::vec3(instance.model[2]))});
+}
+
+std::array<glm::vec4, 4> sidesOf(const glm::mat4& viewProjection) {
+  glm::vec4 x{viewProjection[0][0], viewProjection[1][0], viewProjection[2][0],
+              viewProjection[3][0]};
+  glm::vec4 y{viewProjection[0][1], viewProjection[1][1], viewProjection[2][1],
+              viewProjection[3][1]};
+  glm::vec4 w{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3],
+              viewProjection[3][3]};
+  std::array<glm::vec4, 4> sides{w + x, w - x, w + y, w - y};
+  for (glm::vec4& side : sides)
+    side /= std::max(glm::length(glm::vec3(side)), 1e-12f);
+  return sides;
+}
+
+// Whether any of the shape can lie inside the view. Height fields are meshes of their own size
+// and are always drawn.
+bool inView(const std::array<glm::vec4, 4>& sides, const RenderItem& item,
+            const Instance& instance) {
+  if (item.kind == Kind::HeightField) return true;
+  glm::vec3 centre{instance.model[3]};
+  float reach = extentOf(instance);
+  for (const glm::vec4& side : sides)
+    if (glm::dot(glm::vec3(side), centre) + side.w < -reach) return false;
+  return true;
+}
+
 }  // namespace
 
 void WorldRenderer::drawInstances(const Mesh& mesh, const void* instances, size_t count,
@@ -664,6 +701,7 @@ void WorldRenderer::drawInstances(const Mesh& mesh, const void* instances, size_
 
 void WorldRenderer::drawItem(const RenderItem& item) {
   Instance instance = instanceOf(item);
+  if (!inView(gl_->sides, item, instance)) return;
   drawInstances(meshFor(item), &instance, 1, solid(item), mirrored(instance));
 }
 
@@ -671,28 +709,34 @@ void WorldRenderer::drawBatched(const std::vector<RenderItem>& items,
                                 const std::vector<uint32_t>& order) {
   // Shapes of one mesh go in one draw, in their order; a batch is drawn where its first shape
   // comes, so that near shapes still go before far ones on the whole.
-  batches_.clear();
+  for (Batch& batch : batches_)
+    batch.instances.clear();
+  batchesUsed_ = 0;
   for (uint32_t i : order) {
     const RenderItem& item = items[i];
     Instance instance = instanceOf(item);
-    float extent = std::max({glm::length(glm::vec3(instance.model[0])),
-                             glm::length(glm::vec3(instance.model[1])),
-                             glm::length(glm::vec3(instance.model[2]))});
+    if (!inView(gl_->sides, item, instance)) continue;
+    float extent = extentOf(instance);
     float distance = glm::distance(glm::vec3(instance.model[3]), gl_->eye);
     bool small = extent * pixelsPerUnitAtOne_ < kSmallShapePixels * distance;
     const Mesh* mesh = &meshFor(item, small);
     bool mirror = mirrored(instance);
-    auto batch = std::find_if(batches_.begin(), batches_.end(), [&](const Batch& b) {
+    auto used = batches_.begin() + static_cast<std::ptrdiff_t>(batchesUsed_);
+    auto batch = std::find_if(batches_.begin(), used, [&](const Batch& b) {
       return b.mesh == mesh && b.mirror == mirror && b.culled == solid(item);
     });
-    if (batch == batches_.end()) {
-      batches_.push_back({mesh, solid(item), mirror, {}});
-      batch = batches_.end() - 1;
+    if (batch == used) {
+      if (batchesUsed_ == batches_.size()) batches_.push_back({});
+      batch = batches_.begin() + static_cast<std::ptrdiff_t>(batchesUsed_++);
+      batch->mesh = mesh;
+      batch->culled = solid(item);
+      batch->mirror = mirror;
     }
     const auto* bytes = reinterpret_cast<const uint8_t*>(&instance);
     batch->instances.insert(batch->instances.end(), bytes, bytes + sizeof instance);
   }
-  for (const Batch& batch : batches_) {
+  for (size_t b = 0; b < batchesUsed_; ++b) {
+    const Batch& batch = batches_[b];
     drawInstances(*batch.mesh, batch.instances.data(), batch.instances.size() / sizeof(Instance),
                   batch.culled, batch.mirror);
   }
@@ -733,6 +777,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
                                         : glm::perspectiveLH_NO(fov, aspect, nearClip, farClip);
   glm::mat4 viewProjection = projection * view;
   g.viewProjection = viewProjection;
+  g.sides = sidesOf(viewProjection);
   g.eye = eye;
   pixelsPerUnitAtOne_ = static_cast<float>(heightPx) / (2 * std::tan(fov / 2));
   g.hasView = true;

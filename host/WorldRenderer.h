@@ -83,7 +83,9 @@ class WorldRenderer {
     bool mirror;
     std::vector<uint8_t> instances;
   };
+  // Kept from frame to frame with their buffers; the first `batchesUsed_` hold this frame's.
   std::vector<Batch> batches_;
+  size_t batchesUsed_ = 0;
   std::vector<float> depths_;
 };
 

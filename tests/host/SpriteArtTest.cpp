@@ -46,6 +46,12 @@ std::set<std::string> sceneNames(engine::Engine& engine) {
 // The scenes as the game ships them: every image of every panel, and the pictures the game
 // puts on images as it runs (glows, mission photos, promotion cards).
 TEST(SpriteArt, EverySpriteTheScenesUseHasArt) {
+#if defined(__SANITIZE_ADDRESS__)
+  // With splash, menu and flight opened in one process, the leak checker's own scan at exit
+  // crashes in its tracer ("Tracer caught signal 11") beside Mesa's threads, after the test has
+  // passed. Which names have art does not depend on the sanitizers: the plain build checks it.
+  GTEST_SKIP() << "checked in the build without sanitizers";
+#endif
   host_test::OffscreenGame g(320, 180);
   std::set<std::string> used;
 

@@ -658,9 +658,11 @@ void buildCrossPromotion(SceneObject& canvas, const GameLinks& links, MenuScene&
 void buildWelcome(SceneObject& canvas, SceneObject& screens, MenuScene& s) {
   SceneObject& popup = panel(screens, "WelcomeBonus");
   popup.addComponent<engine::Image>().setColor({0, 0, 0, 0.8f});
-  label(popup, "Text", {0.5f, 0.6f}, {1400, 200},
+  // A card of its own, so the claim control stands clear of the menu's controls beneath.
+  plate(popup, "Card", {0.5f, 0.52f}, {1100, 480});
+  label(popup, "Text", {0.5f, 0.6f}, {1000, 200},
         "WELCOME, PILOT!\nHERE IS 500 TO START YOUR HANGAR.", style::kHeadingSize);
-  s.claimWelcome = button(popup, "Claim", {0.5f, 0.3f}, "CLAIM", {300, 110});
+  s.claimWelcome = button(popup, "Claim", {0.5f, 0.41f}, "CLAIM", {300, 110});
   // Not pressable for its first 2 s on screen, so that a tap meant for the menu misses it.
   s.claimWelcome->object().addComponent<game::DelayInteractable>();
   auto& welcome = canvas.addComponent<game::WelcomeBonusPopup>();

@@ -126,6 +126,7 @@ LevelData readLevel(JsonReader entry) {
     a.refuseOthers();
     level.addon = data;
   }
+  if (entry.find("design")) level.design = entry.text("design");
   entry.refuseOthers();
 
   auto targets =

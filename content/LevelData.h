@@ -44,8 +44,9 @@ struct AddonData {
 ///    "checkpoints": [{"tag": "Checkpoint", "position": [0, 50, 900], "instruction": "..."}]}
 ///
 /// Optional per checkpoint: "size" (three positive numbers) and "heading" (degrees); per level:
-/// "addon" ({"position": [...], "size": [...]}) and "zones" ([{"tag", "position", "size"}, ...]).
-/// Unknown fields are refused.
+/// "addon" ({"position": [...], "size": [...]}), "zones" ([{"tag", "position", "size"}, ...]) and
+/// "design" (the designer's paragraph on what the flight asks of the player, for the mission
+/// design document; never shown in the game). Unknown fields are refused.
 struct LevelData {
   int mission = 0;           // 0 to 15 index the catalogue, 16 is the controls tutorial
   std::string runway;        // the runway the flight starts on, one of `game::RunwayNames`
@@ -53,6 +54,7 @@ struct LevelData {
   std::vector<CheckpointData> checkpoints;
   std::vector<ZoneData> zones;
   std::optional<AddonData> addon;
+  std::string design;  // the designer's paragraph; empty when the entry has none
 
   /// The outcome of reading a level file: the entries in file order, or one error line naming
   /// the file, the entry and the field ("levels.json: level 4, checkpoint 2: tag: unknown tag

@@ -37,7 +37,8 @@ json validFile() {
                 {"heading", 45},
                 {"instruction", "Finish"}}}},
              {"zones", {{{"tag", "ReadyToTakeOff"}, {"position", {0, 3, -400}}}}},
-             {"addon", {{"position", {5, 0, 5}}}}},
+             {"addon", {{"position", {5, 0, 5}}}},
+             {"design", "A first flight in a straight line."}},
             {{"mission", 1},
              {"start", {{"runway", "Old"}, {"distance", 0}}},
              {"checkpoints", targets}}}}};
@@ -67,7 +68,9 @@ TEST(LevelData, ReadsEveryFieldOfAValidFile) {
   EXPECT_EQ(first.zones[0].position, (engine::Vector3{0, 3, -400}));
   ASSERT_TRUE(first.addon.has_value());
   EXPECT_EQ(first.addon->position, (engine::Vector3{5, 0, 5}));
+  EXPECT_EQ(first.design, "A first flight in a straight line.");
   EXPECT_EQ(load.find(1)->runway, "Old");
+  EXPECT_EQ(load.find(1)->design, "");
   EXPECT_EQ(load.find(2), nullptr);
 }
 
@@ -130,7 +133,14 @@ TEST(LevelData, NamesTheFileTheEntryAndTheFieldOfEachFault) {
        "levels.json: level 0, zone 0: tag: unknown tag \"ReadyToTakeof\""},
       {"unknown level field", [](json& f) { f["levels"][0]["music"] = 1; },
        "levels.json: level 0: music: unknown field (expected: mission, start, checkpoints, zones, "
-       "addon)"},
+       "addon, design)"},
+      {"empty design", [](json& f) { f["levels"][0]["design"] = ""; },
+       "levels.json: level 0: design: must not be empty"},
+      {"design not text",
+       [](json& f) {
+         f["levels"][0]["design"] = json::array({"a", "b"});
+       },
+       "levels.json: level 0: design: must be a string, got an array"},
       {"levels not a list", [](json& f) { f["levels"] = 1; },
        "levels.json: top level: levels: must be an array of levels, got a number"},
   };

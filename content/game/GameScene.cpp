@@ -309,6 +309,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       pilot.autopilot = autopilot;
       pilot.path = s.path.get();
       pilot.runway = s.runway;
+      pilot.runways = GameWorld::runways();
       s.autopilot = autopilot;
       s.pilot = pilot;
     }

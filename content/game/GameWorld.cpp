@@ -367,6 +367,13 @@ game::Runway GameWorld::runway(std::string_view name) {
   return {.threshold = threshold, .end = threshold + way * r.length, .width = r.width};
 }
 
+std::vector<game::Runway> GameWorld::runways() {
+  std::vector<game::Runway> all;
+  for (std::string_view name : game::RunwayNames::kAll)
+    all.push_back(runway(name));
+  return all;
+}
+
 void GameWorld::build(engine::Engine& engine) {
   buildGround(engine);
   for (const RunwayLayout& r : kRunways)

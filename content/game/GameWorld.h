@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "game/flight/Autopilot.h"
 
@@ -30,6 +31,8 @@ class GameWorld {
   /// The runway called `name` (one of `game::RunwayNames::kAll`): its threshold, far end and
   /// width, on its surface. Take-offs run from the threshold towards the end.
   static game::Runway runway(std::string_view name);
+  /// Every runway of the world, in the order of `game::RunwayNames::kAll`.
+  static std::vector<game::Runway> runways();
 
   /// Builds the world's objects at the scene's root.
   static void build(engine::Engine& engine);

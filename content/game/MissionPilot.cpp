@@ -1,6 +1,7 @@
 #include "content/game/MissionPilot.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/core/SceneObject.h"
 #include "game/missions/MissionPath.h"
@@ -14,7 +15,31 @@ constexpr float kTurnHeight = 20;
 // Checkpoints are flown through at their centre's height; no lower than this.
 constexpr float kLowestHeight = 15;
 
+// Horizontal distance from `point` to the centreline of `r`, between its ends.
+float distanceToCentreline(const game::Runway& r, engine::Vector3 point) {
+  engine::Vector3 a{r.threshold.x, 0, r.threshold.z};
+  engine::Vector3 b{r.end.x, 0, r.end.z};
+  engine::Vector3 p{point.x, 0, point.z};
+  engine::Vector3 ab = b - a;
+  float length = dot(ab, ab);
+  float t = length > 0 ? std::clamp(dot(p - a, ab) / length, 0.f, 1.f) : 0;
+  return (p - (a + ab * t)).magnitude();
+}
+
 }  // namespace
+
+const game::Runway& MissionPilot::runwayUnder(engine::Vector3 point) const {
+  const game::Runway* best = &runway;
+  float nearest = std::numeric_limits<float>::infinity();
+  for (const game::Runway& r : runways) {
+    float d = distanceToCentreline(r, point);
+    if (d < nearest) {
+      nearest = d;
+      best = &r;
+    }
+  }
+  return *best;
+}
 
 void MissionPilot::onFrame() {
   game::Autopilot& pilot = *autopilot;
@@ -36,7 +61,7 @@ void MissionPilot::onFrame() {
   if (!open.activeInHierarchy()) return;
   target_ = p.index;
   if (open.hasTag(game::TriggerRule::kLanding)) {
-    pilot.land(runway);
+    pilot.land(runwayUnder(open.transform().position()));
   } else {
     engine::Vector3 point = open.transform().position();
     pilot.flyTo(point, std::max(kLowestHeight, point.y));

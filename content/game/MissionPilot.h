@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/flight/Autopilot.h"
@@ -12,15 +14,21 @@ namespace content {
 
 /// Flies a mission the way a player follows it: takes off from the start runway, then heads for
 /// whichever checkpoint of the path is open now (the one the HUD's instruction and the minimap
-/// point at), holding that checkpoint's height, and lands on the runway when the open one is a
-/// landing zone. It only commands the autopilot, which works the controls.
+/// point at), holding that checkpoint's height, and lands on the runway under a landing zone when
+/// the open one is one. It only commands the autopilot, which works the controls.
 class MissionPilot : public engine::Component {
  public:
   engine::Ref<game::Autopilot> autopilot{this, "autopilot"};
   /// The chosen mission's path.
   engine::Ref<game::MissionPath> path{this, "path"};
-  /// The runway the flight starts from and lands on.
+  /// The runway the flight starts from.
   game::Runway runway;
+  /// The world's runways, any of which a landing zone may lie on; a zone is landed on the one
+  /// nearest to its centre, and on `runway` when this is empty.
+  std::vector<game::Runway> runways;
+
+  /// Of `runways`, the one whose centreline passes nearest to `point` (seen from above).
+  const game::Runway& runwayUnder(engine::Vector3 point) const;
 
   /// The checkpoint the pilot is heading for, -1 before the first.
   int target() const { return target_; }

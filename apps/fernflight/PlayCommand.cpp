@@ -16,6 +16,7 @@
 #include "apps/fernflight/SaveFile.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "game/progress/Preferences.h"
 
 #ifdef FERNFLIGHT_HAS_WINDOW
@@ -27,7 +28,6 @@
 namespace app {
 namespace {
 
-constexpr int kLastMission = 15;
 // A window smaller than this shows nothing legible; larger ones no screen has.
 constexpr int kSmallestSide = 64;
 constexpr int kLargestSide = 16384;
@@ -35,6 +35,7 @@ constexpr int kLargestSide = 16384;
 struct PlayArguments {
   PlayOptions options;
   std::string size = "1280x720";
+  std::optional<std::string> mission;
 };
 
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -70,6 +71,17 @@ int runPlay(PlayArguments& arguments) {
         "1280x720\n",
         arguments.size, kSmallestSide, kLargestSide);
     return kExitUsage;
+  }
+  if (arguments.mission) {
+    options.mission = parseMission(*arguments.mission);
+    if (!options.mission) {
+      std::cerr << fmt::format(
+          "fernflight play: --mission {}: expected a mission index 0 to {}, {} or {} for the "
+          "tutorial flight\n",
+          *arguments.mission, game::MissionData::kTutorialMission - 1,
+          game::MissionData::kTutorialMission, kTutorialWord);
+      return kExitUsage;
+    }
   }
   if (!options.screenshot.empty() && options.frames == 0) {
     std::cerr << "fernflight play: --screenshot needs --frames N: the picture is the Nth frame's\n";
@@ -134,10 +146,10 @@ Command declarePlayCommand(CLI::App& cli) {
   parser->add_flag("--autopilot", options.autopilot,
                    "Let the autopilot press the menus and fly the missions, from --mission on");
   parser
-      ->add_option("--mission", options.mission,
-                   "Start from this mission's garage (with --autopilot: fly from it on)")
-      ->type_name("N")
-      ->check(CLI::Range(0, kLastMission));
+      ->add_option("--mission", arguments->mission,
+                   "Start from this mission's garage (with --autopilot: fly from it on); "
+                   "tutorial (or 16) flies the tutorial flight")
+      ->type_name("N|tutorial");
   parser->add_option("--size", arguments->size, "Window size in pixels")
       ->type_name("WxH")
       ->default_val("1280x720");

@@ -11,7 +11,8 @@ namespace app {
 struct PlayOptions {
   SaveFile save;
   bool autopilot = false;
-  /// Starts from this mission's garage (0 to 15), or with the autopilot, flies from it on.
+  /// Starts from this mission's garage (0 to 15), or with the autopilot, flies from it on; 16 is
+  /// the tutorial flight.
   std::optional<int> mission;
   int width = 1280;
   int height = 720;

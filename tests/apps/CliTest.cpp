@@ -44,6 +44,7 @@ TEST_F(Cli, EachRefusalExitsTwoWithOneLineInOneGrammar) {
       {{"status", "--prefs", notASave},
        "fernflight status: \"" + notASave + "\" is not a save file"},
       {{"play", "--size", "12"}, "fernflight play: --size 12: expected WIDTHxHEIGHT"},
+      {{"play", "--mission", "17"}, "fernflight play: --mission 17: expected a mission index"},
   };
   for (const Case& c : cases) {
     std::string shown;

@@ -25,7 +25,7 @@ TEST_F(PlayCommand, RefusesABadCommandLineInOneLine) {
                                         {"--size", "wide"},
                                         {"--size", "1280x"},
                                         {"--screenshot", "x.png"},
-                                        {"--mission", "16"},
+                                        {"--mission", "17"},
                                         {"--frames", "0"}}) {
     args.insert(args.begin(), "play");
     args.insert(args.end(), {"--prefs", save});

@@ -15,6 +15,7 @@
 #include "content/splash/SplashSceneBuilder.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/MissionData.h"
 #include "host/AudioMixer.h"
 #include "host/InputBindings.h"
 #include "host/WindowHost.h"
@@ -35,6 +36,16 @@ void say(const std::string& line) {
 void autopilot(GamePlayer& player, int first, const engine::SqlitePreferenceStore& save) {
   if (!player.boot()) return say("the splash never opened the menu");
   player.greet();
+  if (first == game::MissionData::kTutorialMission) {
+    GamePlayer::Choice choice;
+    choice.mission = first;
+    if (player.start(choice) != GamePlayer::Start::Tutorial) return say(player.error());
+    std::optional<FlightResult> tutorial = player.flyTutorial();
+    if (!tutorial) return say("the tutorial flight did not end");
+    std::cout << fmt::format("{}: {}, time {}\n", missionName(first),
+                             tutorial->completed ? "completed" : "failed", tutorial->time);
+    return;
+  }
   for (int m = first; m <= kLastMission; ++m) {
     GamePlayer::Choice choice;
     choice.mission = m;
@@ -98,7 +109,12 @@ int playInWindow(const PlayOptions& options, const GameFiles& files,
         player.greet();
         GamePlayer::Choice choice;
         choice.mission = *options.mission;
-        if (!player.openGarage(choice)) say(player.error());
+        if (choice.mission == game::MissionData::kTutorialMission) {
+          // The tutorial has no garage: the player is put on its runway.
+          if (player.start(choice) != GamePlayer::Start::Tutorial) say(player.error());
+        } else if (!player.openGarage(choice)) {
+          say(player.error());
+        }
       }
     } else {
       session.engine.loadSceneNow(content::SplashSceneBuilder::kSceneName);

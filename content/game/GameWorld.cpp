@@ -320,7 +320,7 @@ void buildCarrier(engine::Engine& engine) {
 }
 
 // What the missions' stories need to be seen: the rocks round the carrier, the castaway's raft,
-// a wildfire, plantations and the stranded tourist's tent.
+// a wildfire, plantations, the fuel depot and the stranded tourist's tent.
 void buildLandmarks(engine::Engine& engine) {
   const RunwayLayout& deck = layout(game::RunwayNames::kCarrier);
   SceneObject& rocks = engine.createObject("CarrierRocks");
@@ -352,6 +352,19 @@ void buildLandmarks(engine::Engine& engine) {
     paint(field, RenderShape::Kind::Plane, {100, 0, 220}, {0.45f, 0.36f, 0.24f, 1}, {0, 0.15f, 0});
     for (float x = -45; x <= 45; x += 7.5f)
       paint(field, RenderShape::Kind::Box, {3, 1.6f, 216}, {0.32f, 0.55f, 0.16f, 1}, {x, 0.8f, 0});
+  }
+  // The fuel depot on the coast, where the carrier's fuel is fetched: tanks in a row north of
+  // the yard the fuel units are lifted from, clear of the way in and out.
+  SceneObject& depot = engine.createObject("FuelDepot");
+  depot.transform().setPosition({1100, 0, 1360});
+  paint(depot, RenderShape::Kind::Plane, {140, 0, 60}, {0.42f, 0.42f, 0.4f, 1}, {0, 0.12f, 0});
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& tank = depot.createChild("FuelTank");
+    tank.setTag("Building");
+    tank.transform().setLocalPosition({-45 + 45 * static_cast<float>(i), 7, 0});
+    tank.addComponent<engine::BoxCollider>().setSize({24, 14, 24});
+    paint(tank, RenderShape::Kind::Cylinder, {24, 14, 0}, {0.85f, 0.85f, 0.8f, 1});
+    paint(tank, RenderShape::Kind::Cylinder, {24.4f, 2, 0}, {0.8f, 0.2f, 0.15f, 1}, {0, 4, 0});
   }
   SceneObject& tent = engine.createObject("TouristTent");
   tent.transform().setPosition({-2100, 1.5f, 1000});

@@ -223,6 +223,43 @@ void buildMountains(engine::Engine& engine) {
   shape.heightColumns = kSamples;
 }
 
+// Islands off the south coast, each a rounded hill rising from the sea. Their rims lie under the
+// sea's surface, so that only the land above it is drawn and met.
+void buildIslands(engine::Engine& engine) {
+  struct Island {
+    float x, z, radius, height;
+  };
+  constexpr Island kIslands[] = {
+      {3000, -2200, 300, 70}, {4400, -3300, 350, 110}, {2500, -4300, 220, 45}};
+  constexpr float kCell = 25;
+  SceneObject& islands = engine.createObject("Islands");
+  for (const Island& isle : kIslands) {
+    int samples = static_cast<int>(2 * isle.radius / kCell) + 1;
+    std::vector<float> heights;
+    heights.reserve(static_cast<size_t>(samples * samples));
+    for (int row = 0; row < samples; ++row) {
+      for (int column = 0; column < samples; ++column) {
+        float d = std::hypot(static_cast<float>(column) * kCell - isle.radius,
+                             static_cast<float>(row) * kCell - isle.radius) /
+                  isle.radius;
+        heights.push_back(d < 1 ? isle.height * (0.5f + 0.5f * std::cos(d * engine::kPi)) : 0);
+      }
+    }
+    SceneObject& island = islands.createChild("Island");
+    island.setTag("Terrain");
+    island.transform().setPosition({isle.x - isle.radius, 0, isle.z - isle.radius});
+    auto& field = island.addComponent<engine::HeightFieldCollider>();
+    field.setCellSize(kCell);
+    field.setHeights(samples, samples, heights);
+    float side = kCell * static_cast<float>(samples - 1);
+    auto& shape =
+        paint(island, RenderShape::Kind::HeightField, {side, 0, side}, {0.5f, 0.56f, 0.32f, 1});
+    shape.offset = {0, -1, 0};
+    shape.heights = std::move(heights);
+    shape.heightColumns = samples;
+  }
+}
+
 // Blocks of towers on a grid of streets; their heights follow a fixed pattern so that the
 // skyline is the same in every run.
 void buildCity(engine::Engine& engine) {
@@ -256,7 +293,7 @@ void buildTrees(engine::Engine& engine) {
   constexpr Wood kWoods[] = {
       {-420, -600, 120, 26},   {-520, 700, 150, 30},  {380, -900, 110, 20},   {-900, 1800, 160, 30},
       {-1200, -1300, 140, 26}, {600, 2300, 120, 22},  {-3200, 4200, 180, 30}, {-600, 4600, 150, 26},
-      {-2200, -1800, 160, 26}, {900, -2200, 130, 22},
+      {-2200, -1800, 160, 26}, {900, -2200, 170, 40},
   };
   const engine::Color kLeaves[] = {
       {0.16f, 0.38f, 0.16f, 1}, {0.2f, 0.44f, 0.18f, 1}, {0.13f, 0.33f, 0.17f, 1}};
@@ -341,7 +378,8 @@ void buildLandmarks(engine::Engine& engine) {
   raft.transform().setPosition({3000, 0.5f, 5000});
   paint(raft, RenderShape::Kind::Box, {4, 0.6f, 3}, {0.6f, 0.45f, 0.25f, 1});
   SceneObject& fire = engine.createObject("Wildfire");
-  fire.transform().setPosition({-1500, 0, 3000});
+  // In the wood south of the main airport, where the firefighters drop their water.
+  fire.transform().setPosition({900, 0, -2200});
   fire.addComponent<engine::ParticleSystem>().setEmissionRate(500);
   paint(fire, RenderShape::Kind::Cylinder, {120, 30, 0}, {0.95f, 0.35f, 0.05f, 0.7f});
   // Plantations: rows of bushes a pilot flies low along.
@@ -392,6 +430,7 @@ void GameWorld::build(engine::Engine& engine) {
   for (const RunwayLayout& r : kRunways)
     buildRunway(engine, r);
   buildMountains(engine);
+  buildIslands(engine);
   buildCity(engine);
   buildAirportBuildings(engine);
   buildTrees(engine);

@@ -12,10 +12,10 @@ class Engine;
 namespace content {
 
 /// The world every mission is flown in, the same in each: grass to the horizon, the main
-/// airport's runway at the origin along +z, the sea to the east with a carrier in it, mountains
-/// to the west, a city to the south-west and an old airport to the north-west. World units are
-/// metres; the ground lies at height 0. Ground, runways and sea are planes or height fields,
-/// so that rays (the wheels) meet them exactly.
+/// airport's runway at the origin along +z, the sea to the east with a carrier in it and islands
+/// off the south coast, mountains to the west, a city to the south-west and an old airport to the
+/// north-west. World units are metres; the ground lies at height 0. Ground, runways and sea are
+/// planes or height fields, so that rays (the wheels) meet them exactly.
 ///
 /// Tags: "Runway" (runway surfaces and the zones just above them, where only a gear-down,
 /// unladen aircraft may be), "Water" (the sea), anything else solid ("Terrain", "Building",

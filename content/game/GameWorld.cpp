@@ -328,6 +328,8 @@ void buildAirportBuildings(engine::Engine& engine) {
       {"Terminal", {-120, 10, -150}, {60, 20, 140}, {0.8f, 0.78f, 0.72f, 1}},
       {"ControlTower", {-110, 20, 80}, {10, 40, 10}, {0.85f, 0.85f, 0.85f, 1}},
       {"OldHangar", {-2600, 8, 3490}, {80, 16, 40}, {0.55f, 0.45f, 0.35f, 1}},
+      // South of the old runway: where the old airport's batteries are brought.
+      {"GeneratorShed", {-2450, 3, 3240}, {14, 6, 10}, {0.5f, 0.52f, 0.46f, 1}},
   };
   for (const Hangar& h : kHangars) {
     SceneObject& o = engine.createObject(h.name);
@@ -357,7 +359,8 @@ void buildCarrier(engine::Engine& engine) {
 }
 
 // What the missions' stories need to be seen: the rocks round the carrier, the castaway's raft,
-// a wildfire, plantations, the fuel depot and the stranded tourist's tent.
+// a wildfire, plantations, the fuel depot, the stacks of batteries and the stranded tourist's
+// tent.
 void buildLandmarks(engine::Engine& engine) {
   const RunwayLayout& deck = layout(game::RunwayNames::kCarrier);
   SceneObject& rocks = engine.createObject("CarrierRocks");
@@ -404,9 +407,22 @@ void buildLandmarks(engine::Engine& engine) {
     paint(tank, RenderShape::Kind::Cylinder, {24, 14, 0}, {0.85f, 0.85f, 0.8f, 1});
     paint(tank, RenderShape::Kind::Cylinder, {24.4f, 2, 0}, {0.8f, 0.2f, 0.15f, 1}, {0, 4, 0});
   }
+  // The stacks of batteries the old airport needs, in the farmland north-west of the main one.
+  SceneObject& batteries = engine.createObject("BatteryStacks");
+  for (Vector3 at : {Vector3{-600, 0, 1500}, Vector3{-1800, 0, 700}, Vector3{-700, 0, 3300}}) {
+    SceneObject& stack = batteries.createChild("BatteryStack");
+    stack.setTag("Building");
+    stack.transform().setPosition(at + Vector3{0, 1.5f, 0});
+    stack.addComponent<engine::BoxCollider>().setSize({6, 3, 4});
+    paint(stack, RenderShape::Kind::Box, {6, 3, 4}, {0.2f, 0.22f, 0.25f, 1});
+    paint(stack, RenderShape::Kind::Box, {6.2f, 0.5f, 4.2f}, {0.95f, 0.75f, 0.1f, 1}, {0, 1.2f, 0});
+  }
   SceneObject& tent = engine.createObject("TouristTent");
-  tent.transform().setPosition({-2100, 1.5f, 1000});
+  tent.transform().setPosition({-2150, 1.5f, 1750});
   paint(tent, RenderShape::Kind::Box, {3, 3, 4}, {0.9f, 0.6f, 0.1f, 1});
+  // A flag the tourist has put up beside it, to be seen from the air.
+  paint(tent, RenderShape::Kind::Cylinder, {0.3f, 9, 0}, {0.85f, 0.85f, 0.85f, 1}, {3, 3, 0});
+  paint(tent, RenderShape::Kind::Box, {0.1f, 1.6f, 2.6f}, {0.95f, 0.1f, 0.1f, 1}, {3, 6.5f, 1.3f});
 }
 
 }  // namespace

@@ -267,8 +267,12 @@ void buildCity(engine::Engine& engine) {
   city.transform().setPosition({-1800, 0, -2600});
   constexpr int kBlocks = 8;
   constexpr float kSpacing = 120;
+  // The four blocks in the middle make way for the hospital's square, where supplies are flown
+  // in along the street from the east.
+  auto square = [](int i, int j) { return (i == 3 || i == 4) && (j == 3 || j == 4); };
   for (int i = 0; i < kBlocks; ++i) {
     for (int j = 0; j < kBlocks; ++j) {
+      if (square(i, j)) continue;
       float height = 20 + static_cast<float>((i * 37 + j * 53) % 9) * 12;
       SceneObject& tower = city.createChild("Building");
       tower.setTag("Building");
@@ -280,6 +284,23 @@ void buildCity(engine::Engine& engine) {
       paint(tower, RenderShape::Kind::Box, size, {shade, shade, shade + 0.05f, 1});
     }
   }
+  // The square's middle, between the blocks at 3 and 4 along both ways.
+  const Vector3 middle{3.5f * kSpacing, 0, 3.5f * kSpacing};
+  SceneObject& pad = city.createChild("HospitalPad");
+  pad.transform().setLocalPosition(middle);
+  paint(pad, RenderShape::Kind::Plane, {40, 0, 40}, {0.35f, 0.36f, 0.38f, 1}, {0, 0.12f, 0});
+  paint(pad, RenderShape::Kind::Box, {24, 0.06f, 6}, {0.9f, 0.1f, 0.1f, 1}, {0, 0.15f, 0});
+  paint(pad, RenderShape::Kind::Box, {6, 0.06f, 24}, {0.9f, 0.1f, 0.1f, 1}, {0, 0.15f, 0});
+  SceneObject& hospital = city.createChild("Hospital");
+  hospital.setTag("Building");
+  Vector3 size{70, 22, 36};
+  hospital.transform().setLocalPosition(middle + Vector3{0, size.y / 2, -110});
+  hospital.addComponent<engine::BoxCollider>().setSize(size);
+  paint(hospital, RenderShape::Kind::Box, size, {0.92f, 0.92f, 0.9f, 1});
+  paint(hospital, RenderShape::Kind::Box, {16, 0.3f, 4}, {0.9f, 0.1f, 0.1f, 1},
+        {0, size.y / 2 + 0.15f, 0});
+  paint(hospital, RenderShape::Kind::Box, {4, 0.3f, 16}, {0.9f, 0.1f, 0.1f, 1},
+        {0, size.y / 2 + 0.15f, 0});
 }
 
 // Woods and copses: trees in clumps over the farmland, none near a runway or its approaches,

@@ -406,11 +406,17 @@ void buildLandmarks(engine::Engine& engine) {
   fire.transform().setPosition({900, 0, -2200});
   fire.addComponent<engine::ParticleSystem>().setEmissionRate(500);
   paint(fire, RenderShape::Kind::Cylinder, {120, 30, 0}, {0.95f, 0.35f, 0.05f, 0.7f});
-  // Plantations: rows of bushes a pilot flies low along.
+  // Plantations: rows of bushes a pilot flies low along, one field after another up a gentle
+  // curve to the north, each turned along the way from the one before.
   SceneObject& farms = engine.createObject("Plantations");
-  for (int i = 0; i < 3; ++i) {
+  struct Field {
+    float x, z, heading;
+  };
+  constexpr Field kFields[] = {{800, 3300, 0}, {500, 4300, -17}, {-100, 5200, -34}};
+  for (const Field& f : kFields) {
     SceneObject& field = farms.createChild("Plantation");
-    field.transform().setPosition({700 + 110 * static_cast<float>(i), 0, 3200});
+    field.transform().setPosition({f.x, 0, f.z});
+    field.transform().setEulerAngles({0, f.heading, 0});
     paint(field, RenderShape::Kind::Plane, {100, 0, 220}, {0.45f, 0.36f, 0.24f, 1}, {0, 0.15f, 0});
     for (float x = -45; x <= 45; x += 7.5f)
       paint(field, RenderShape::Kind::Box, {3, 1.6f, 216}, {0.32f, 0.55f, 0.16f, 1}, {x, 0.8f, 0});

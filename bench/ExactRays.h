@@ -34,6 +34,13 @@ class ExactRays {
     entries_.push_back(std::move(entry));
   }
 
+  /// Registers a static `object` whose shapes are given already placed in the world (a height
+  /// field, whose Bullet frame sits at the middle of its bounds, not at its first sample).
+  void addPlaced(btCollisionObject& object, std::vector<Shape> world) {
+    object.setUserIndex(static_cast<int>(entries_.size()));
+    entries_.push_back({&object, {}, std::move(world)});
+  }
+
   /// The nearest solid hit along `from` + t·`direction` (unit), t <= `maxDistance`, skipping
   /// `ignore`; false when nothing is hit.
   bool cast(btBroadphaseInterface& broadphase, engine::Vector3 from, engine::Vector3 direction,

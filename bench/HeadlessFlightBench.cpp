@@ -12,83 +12,22 @@
 
 #include <chrono>
 #include <fstream>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "apps/fernflight/HeadlessHost.h"
-#include "content/AircraftData.h"
-#include "content/LevelData.h"
-#include "content/SettingsData.h"
+#include "bench/GameRun.h"
 #include "content/game/GameScene.h"
-#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "game/progress/GameData.h"
-#include "platform/Platform.h"
 
 namespace {
 
 using app::HeadlessHost;
+using bench::GameRun;
 using content::GameScene;
 
 constexpr int kCityTour = 3;
 // Real seconds on the host's clock after which a flight counts as lost.
 constexpr double kMissionLimit = 1200;
-
-// The data files, parsed once: parsing is not what is measured.
-struct DataFiles {
-  content::LevelData::Load levels = content::LevelData::load(content::LevelData::defaultFile());
-  content::AircraftData::Load aircraft =
-      content::AircraftData::load(content::AircraftData::defaultFile());
-  content::SettingsData::Load settings =
-      content::SettingsData::load(content::SettingsData::defaultFile());
-
-  DataFiles() {
-    if (!levels.ok()) throw std::runtime_error(levels.error);
-    if (!aircraft.ok()) throw std::runtime_error(aircraft.error);
-    if (!settings.ok()) throw std::runtime_error(settings.error);
-  }
-};
-
-const DataFiles& data() {
-  static const DataFiles files;
-  return files;
-}
-
-platform::PlatformSettings platformSettings() {
-  platform::PlatformSettings settings;
-  settings.ads = data().settings.ads;
-  return settings;
-}
-
-// An engine as `fernflight fly` makes it, with "Game" registered for `mission` under the pilot
-// and a save that lives in memory.
-struct GameRun {
-  engine::Engine engine{{.fixedStep = HeadlessHost::kPhysicsStep}};
-  platform::Platform platform{engine, platformSettings()};
-  std::shared_ptr<GameScene> scene;
-
-  explicit GameRun(int mission) {
-    engine.log().setSinks({});
-    engine.setPreferences(std::make_shared<engine::MemoryPreferenceStore>());
-    scene = GameScene::registerWith(engine, data().levels.levels, data().aircraft.aircraft,
-                                    {.pilot = true});
-    game::GameData::CurrentMission = mission;
-    game::GameData::CurrentAircraft = 0;
-  }
-  ~GameRun() { game::GameData::CurrentMission = 0; }
-
-  bool ended() const {
-    const engine::SceneObject* done = scene->hud.completedPanel.get();
-    const engine::SceneObject* failed = scene->hud.failedPanel.get();
-    return (done && done->activeInHierarchy()) || (failed && failed->activeInHierarchy());
-  }
-  bool completed() const {
-    const engine::SceneObject* done = scene->hud.completedPanel.get();
-    return done && done->activeInHierarchy();
-  }
-};
 
 // The process's peak resident set so far, in MiB; 0 where /proc does not say.
 double peakMebibytes() {

@@ -18,6 +18,7 @@
 #include "game/flight/AeroplaneAudio.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/flight/AeroplaneUserControl4Axis.h"
+#include "game/flight/LandingGear.h"
 
 namespace content {
 namespace {
@@ -242,6 +243,15 @@ SceneObject& AircraftModel::build(SceneObject& root, const AircraftData& data,
   auto& gearModelEffect = gearModel.addComponent<GearModel>();
   gearModelEffect.animator = gearAnimation;
   gearModelEffect.legs = legs;
+  // The aircraft's own gear, raised as it climbs away and lowered as it comes down through its
+  // altitude; its controller's "Open" is set on raising, "Close" on lowering.
+  SceneObject& bay = gearModel.createChild("GearBay");
+  auto& bayAnimation = bay.addComponent<engine::AnimationController>();
+  bayAnimation.setState("Lowered");
+  bayAnimation.addTransition("", "Open", "Raised");
+  bayAnimation.addTransition("", "Close", "Lowered");
+  root.addComponent<game::LandingGear>().m_Animator = bayAnimation;
+  gearModelEffect.altitude = bayAnimation;
   for (const WheelData& wheel : data.wheels) {
     SceneObject& w = root.createChild(wheel.name);
     w.transform().setLocalPosition(wheel.position);

@@ -18,12 +18,13 @@ struct AircraftData;
 struct AircraftLook;
 
 /// The aircraft model every scene flies, built from its data: on the root its rigid body, flight
-/// model, flight input, blast sound and engine sounds; below it the airframe's colliders, the
-/// wheels, the intact and broken models, the effects, the landing-gear model and the seven cargo
-/// models, set up as the flight model expects them. The colliders are a light single-engine
-/// shape about 7 units long with a 9-unit span for every aircraft; the drawn airframe follows
-/// the aircraft's look (colours, length, span, fin, wings, engines with turning propellers), and
-/// its drawn gear folds away when the landing gear is raised. Mass and tuning come from `data`.
+/// model, flight input, blast sound, engine sounds and altitude gear (`game::LandingGear`); below
+/// it the airframe's colliders, the wheels, the intact and broken models, the effects, the
+/// landing-gear model and the seven cargo models, set up as the flight model expects them. The
+/// colliders are a light single-engine shape about 7 units long with a 9-unit span for every
+/// aircraft; the drawn airframe follows the aircraft's look (colours, length, span, fin, wings,
+/// engines with turning propellers), and its drawn gear folds away when the landing gear is raised.
+/// Mass and tuning come from `data`.
 class AircraftModel {
  public:
   /// Adds the scene's contact rules to the aircraft's root, after its sounds.

@@ -9,8 +9,20 @@
 
 namespace content {
 
+bool GearModel::wantedDown() const {
+  return pilotDown_ && !stowed_;
+}
+
 void GearModel::onLateFrame() {
-  float wanted = animator->state() == "Retracted" ? 0.f : 1.f;
+  bool pilotDown = animator->state() != "Retracted";
+  bool raised = altitude.get() && altitude->state() == "Raised";
+  // A change of either controller is the latest word; the pilot's gear-down call brings the
+  // legs out even when the aircraft is still up high.
+  if (raised != altitudeRaised_) stowed_ = raised;
+  if (pilotDown && !pilotDown_) stowed_ = false;
+  pilotDown_ = pilotDown;
+  altitudeRaised_ = raised;
+  float wanted = wantedDown() ? 1.f : 0.f;
   float step = foldRate * engine::time().deltaTime();
   extended_ =
       wanted > extended_ ? std::min(wanted, extended_ + step) : std::max(wanted, extended_ - step);

@@ -9,11 +9,14 @@
 
 #include "content/AircraftModel.h"
 #include "content/SceneServices.h"
+#include "content/game/BreakApart.h"
 #include "content/game/FollowCamera.h"
 #include "content/game/GameAircraft.h"
 #include "content/game/GameWorld.h"
 #include "content/game/GatePreviews.h"
 #include "content/game/MissionPilot.h"
+#include "content/game/Wildfire.h"
+#include "engine/animation/LegacyAnimation.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
@@ -38,12 +41,15 @@
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/AircraftManager.h"
 #include "game/missions/AnimatedTarget.h"
+#include "game/missions/AnimationSpeed.h"
 #include "game/missions/AudioManager_Game.h"
 #include "game/missions/GameManager.h"
 #include "game/missions/LevelManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
+#include "game/missions/Rotate.h"
 #include "game/missions/RunwayNames.h"
+#include "game/missions/SelfRotation.h"
 #include "game/missions/TriggerRule.h"
 #include "game/progress/GameData.h"
 #include "game/services/NativeTextShare.h"
@@ -101,6 +107,47 @@ SceneObject* buildPreview(SceneObject& level, const CheckpointData& data, size_t
   return &preview;
 }
 
+constexpr float kBreakSpeed = 1.6f;  // the break animation plays out in well under a second
+
+// A target's break animation, beside the target rather than under it: the hit switches the
+// target off, and the burst must still show. Sparks burst, and the hoop's shards tumble out and
+// shrink away.
+SceneObject& buildBreak(SceneObject& level, const CheckpointData& data, size_t index,
+                        engine::Color colour) {
+  SceneObject& burst = level.createChild(fmt::format("AnimTarget{}", index));
+  burst.transform().setLocalPosition(data.position);
+  burst.transform().setLocalEulerAngles({0, data.heading, 0});
+  auto& sparks = burst.addComponent<engine::ParticleSystem>();
+  sparks.setEmissionRate(200);
+  sparks.look = {
+      .color = {1, 0.8f, 0.3f, 1}, .size = 1.2f, .speed = 18, .spread = 1, .lifetime = 0.8f};
+  auto& animation = burst.addComponent<engine::LegacyAnimation>();
+  animation.addClip("Break", 1, false);
+  auto& speed = burst.addComponent<game::AnimationSpeed>();
+  speed.AnimationClipName = "Break";
+  speed.speed = kBreakSpeed;
+  auto& apart = burst.addComponent<BreakApart>();
+  apart.animation = animation;
+  float radius = std::min(data.size.x, data.size.y) / 2;
+  constexpr int kShards = 8;
+  for (int i = 0; i < kShards; ++i) {
+    float a = static_cast<float>(i) * 2 * engine::kPi / kShards;
+    Vector3 way{std::cos(a), std::sin(a), 0.3f * (i % 2 == 0 ? 1.f : -1.f)};
+    SceneObject& shard = burst.createChild("Shard");
+    auto& tumble = shard.addComponent<game::SelfRotation>();
+    tumble.RotationSpeedX = 7.f + static_cast<float>(i);
+    tumble.RotationSpeedY = 5.f - static_cast<float>(i);
+    tumble.RotationSpeedZ = 9;
+    paint(shard, RenderShape::Kind::Box, {radius * 0.5f, kHoopTube, kHoopTube}, colour);
+    apart.shards.push_back({});
+    apart.shards.back().object = shard;
+    apart.shards.back().way = way;
+  }
+  apart.reach = radius * 1.4f;
+  burst.setActive(false);
+  return burst;
+}
+
 // The trigger zone of one checkpoint; hoops for the zones flown through, boxes for the rest.
 SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, size_t index) {
   SceneObject& zone = level.createChild(fmt::format("{}{}", data.tag, index));
@@ -132,10 +179,10 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
   }
   zone.createChild("Minimap").addComponent<platform::MinimapItem>();
   if (hasRule(data.tag, Rule::Target)) {
-    SceneObject& burst = zone.createChild("AnimTarget");
-    burst.addComponent<engine::ParticleSystem>().setEmissionRate(200);
-    burst.setActive(false);
-    zone.addComponent<game::AnimatedTarget>().AnimTarget = burst;
+    // A target turns about the vertical while it waits to be broken.
+    zone.findChild("Hoop")->addComponent<game::Rotate>();
+    zone.addComponent<game::AnimatedTarget>().AnimTarget =
+        buildBreak(level, data, index, colourOf(data.tag));
   }
   zone.setActive(false);
   return zone;
@@ -176,9 +223,15 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
     auto& previews = level.addComponent<GatePreviews>();
     previews.path = path;
     for (size_t i = 0; i < data->checkpoints.size(); ++i) {
-      path.Checkpoints.add(buildCheckpoint(level, data->checkpoints[i], i));
-      path.mInstructions.push_back(data->checkpoints[i].instruction);
-      previews.add(buildPreview(level, data->checkpoints[i], i));
+      const CheckpointData& checkpoint = data->checkpoints[i];
+      SceneObject& zone = buildCheckpoint(level, checkpoint, i);
+      path.Checkpoints.add(zone);
+      path.mInstructions.push_back(checkpoint.instruction);
+      previews.add(buildPreview(level, checkpoint, i));
+      // A water drop puts out a fire on the ground beneath it, which lights when the drop
+      // zone opens.
+      if (checkpoint.tag == game::TriggerRule::kWaterDrop)
+        Wildfire::build(level, {checkpoint.position.x, 0, checkpoint.position.z}, zone);
     }
   }
   level.setActive(false);

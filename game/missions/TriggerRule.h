@@ -40,6 +40,7 @@ struct TriggerRule {
   static constexpr std::string_view kTarget = "Target";
   static constexpr std::string_view kDestination = "Destination";
   static constexpr std::string_view kLanding = "Landing";
+  static constexpr std::string_view kWaterDrop = "WaterDrop";
   static constexpr std::string_view kWater = "Water";
   static constexpr std::string_view kRunway = "Runway";
 

@@ -32,6 +32,7 @@
 #include "game/missions/MissionData.h"
 #include "game/missions/TimerController.h"
 #include "game/services/Timer.h"
+#include "game/services/bannerDestroyer.h"
 #include "platform/Minimap.h"
 
 namespace content {
@@ -395,6 +396,8 @@ void buildFlow(engine::Engine& engine, SceneObject& canvas, const GameLinks& lin
   settingsLayer.setActive(true);
   SceneObject& loading = panel(canvas, "LoadingGUI");
   loading.addComponent<engine::Image>(engine::Sprite{"Loading"});
+  // The result panels' banner comes down behind this panel as the scene changes.
+  loading.addComponent<game::bannerDestroyer>();
   m.LoadingGUI = loading;
   // Paused at time scale 0, an interstitial's reaction would never come: back closes at once.
   out.settings = SettingsScreen::build(

@@ -15,6 +15,7 @@
 #include "content/game/GameWorld.h"
 #include "content/game/GatePreviews.h"
 #include "content/game/MissionPilot.h"
+#include "content/game/TutorialConsole.h"
 #include "content/game/Wildfire.h"
 #include "engine/animation/LegacyAnimation.h"
 #include "engine/audio/AudioListener.h"
@@ -38,6 +39,7 @@
 #include "game/flight/GUIManager.h"
 #include "game/flight/MouseLookCamera.h"
 #include "game/flight/TiltStick.h"
+#include "game/flight/TutorialBackupCode.h"
 #include "game/flight/TutorialHandler2.h"
 #include "game/missions/AircraftManager.h"
 #include "game/missions/AnimatedTarget.h"
@@ -238,7 +240,7 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
   return level;
 }
 
-void buildServices(engine::Engine& e) {
+game::TutorialHandler2& buildServices(engine::Engine& e) {
   buildSceneServices(e);
 
   // The tutorial controller the mission path and the flow address; in this game its operations
@@ -251,6 +253,7 @@ void buildServices(engine::Engine& e) {
   auto& hit = audio.addComponent<engine::AudioSource>();
   hit.setClip({"TargetHit", 1});
   audio.addComponent<game::AudioManager_Game>().mTargetHit = hit;
+  return handler;
 }
 
 game::NativeTextShare& buildShare(engine::Engine& e, const GameLinks& links) {
@@ -281,7 +284,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
                                     aircraft = std::move(aircraft), options](engine::Engine& e) {
     GameScene& s = *state;
     ++s.builds;
-    buildServices(e);
+    game::TutorialHandler2& tutorial = buildServices(e);
     s.share = buildShare(e, options.links);
     GameWorld::build(e);
     s.hud = GameHud::build(e, options.links);
@@ -341,6 +344,11 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       rig.look = look;
     }
     camera.addComponent<engine::AudioListener>();  // the player hears what the camera sees
+
+    // The tutorial flight's lesson, over the HUD and raised by its own zones.
+    s.lessons = nullptr;
+    if (mission == game::MissionData::kTutorialMission && s.aircraft.get() && s.path.get())
+      s.lessons = TutorialConsole::build(s.hud, *s.level, *s.path, *s.aircraft, tutorial);
 
     s.autopilot = nullptr;
     s.pilot = nullptr;

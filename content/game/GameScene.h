@@ -19,6 +19,7 @@ namespace game {
 class AeroplaneController;
 class MissionPath;
 class NativeTextShare;
+class TutorialBackupCode;
 }  // namespace game
 
 namespace content {
@@ -52,6 +53,8 @@ struct GameScene {
   engine::Ref<game::AeroplaneController> plane{nullptr, "GameScene.plane"};
   engine::Ref<game::Autopilot> autopilot{nullptr, "GameScene.autopilot"};
   engine::Ref<MissionPilot> pilot{nullptr, "GameScene.pilot"};
+  /// The tutorial flight's lesson controller; empty in every other mission.
+  engine::Ref<game::TutorialBackupCode> lessons{nullptr, "GameScene.lessons"};
   /// What the completion panel's share button reaches.
   engine::Ref<game::NativeTextShare> share{nullptr, "GameScene.share"};
   /// The runway the chosen mission starts from.

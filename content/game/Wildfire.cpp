@@ -1,5 +1,7 @@
 #include "content/game/Wildfire.h"
 
+#include <iterator>
+
 #include "content/game/BurnScar.h"
 #include "content/game/SwitchOnWith.h"
 #include "engine/audio/AudioSource.h"
@@ -61,7 +63,9 @@ SceneObject& Wildfire::build(SceneObject& parent, Vector3 ground, SceneObject& c
   for (const Plume& plume : kPlumes) {
     SceneObject& child = root.createChild(plume.name);
     child.transform().setLocalPosition(plume.at);
-    emitter(child, plume.look).setEmissionRate(0);
+    // The fire drives every rate but the last one's, which smokes at its own from the start.
+    bool driven = &plume != &kPlumes[std::size(kPlumes) - 1];
+    emitter(child, plume.look).setEmissionRate(driven ? 0.f : static_cast<float>(plume.rate));
     control.EmissionsOfParticles.push_back(plume.rate);
   }
 

@@ -40,8 +40,10 @@
 #include "game/services/CustomAds.h"
 #include "game/services/CustomEventManager.h"
 #include "game/services/FirebaseInit.h"
+#include "game/services/FullScreenAds.h"
 #include "game/services/IconAd.h"
 #include "game/services/RateManager.h"
+#include "game/services/bannerDestroyer.h"
 #include "game/ui/DelayInteractable.h"
 #include "game/ui/SafeArea.h"
 #include "game/ui/ShowFps.h"
@@ -535,6 +537,23 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   auto& ads = houseAds.addComponent<game::CustomAds>();
   s.houseAds = ads;
   houseAds.addComponent<engine::Image>().setColor(style::kPanel);
+  // Behind the slots, a full-screen picture of one of two of the maker's games, drawn afresh
+  // each time the panel opens.
+  SceneObject& backdrop = houseAds.createChild("FullScreenAd");
+  backdrop.addComponent<engine::UiRect>().fillParent();
+  auto& backdropImage = backdrop.addComponent<engine::Image>();
+  backdropImage.setRaycastTarget(false);
+  backdropImage.setColor({1, 1, 1, 0.35f});
+  auto& fullScreen = houseAds.addComponent<game::FullScreenAds>();
+  fullScreen.Img = backdropImage;
+  auto promoted = [&links](size_t i) {
+    return engine::Sprite{"Promo_" + (i < links.otherGames.size()
+                                          ? links.otherGames[i].name
+                                          : fmt::format("HouseAd{}", i + 1))};
+  };
+  fullScreen.EntranceAdImage1 = promoted(0);
+  fullScreen.EntranceAdImage2 = promoted(1);
+  s.fullScreenAds = fullScreen;
   SceneObject& page = panel(houseAds, "Page0");
   ads.Customads.add(page);
   std::array<std::string*, 3> android{&ads.URL_C1_And, &ads.URL_C2_And, &ads.URL_C3_And};
@@ -688,6 +707,8 @@ void build(engine::Engine& e, const MenuContent& content, MenuScene& s) {
   screens.setActive(true);
   SceneObject& loading = panel(canvas, "LoadingGUI");
   loading.addComponent<engine::Image>(engine::Sprite{"Loading"});
+  // The banner comes down behind this panel on the way to the game.
+  loading.addComponent<game::bannerDestroyer>();
   s.loading = loading;
 
   buildCash(screens, s);

@@ -22,6 +22,7 @@ class CustomAds;
 class DisplayCash;
 class DisplayMissionSummary;
 class EarnController;
+class FullScreenAds;
 class GarageGUI;
 class IconAd;
 class LevelsGUI;
@@ -134,6 +135,8 @@ struct MenuScene {
   // House ads and cross promotion.
   engine::Ref<game::CustomAds> houseAds{nullptr, "MenuScene.houseAds"};
   engine::Ref<engine::SceneObject> houseAdsPanel{nullptr, "MenuScene.houseAdsPanel"};
+  /// The house-ad panel's full-screen picture, one of two games' each time it opens.
+  engine::Ref<game::FullScreenAds> fullScreenAds{nullptr, "MenuScene.fullScreenAds"};
   /// The three slots of the house-ad page.
   std::vector<engine::Ref<engine::Button>> houseAdSlots;
   engine::Ref<engine::Button> houseAdsClose{nullptr, "MenuScene.houseAdsClose"};

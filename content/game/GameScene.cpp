@@ -232,8 +232,13 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
       previews.add(buildPreview(level, checkpoint, i));
       // A water drop puts out a fire on the ground beneath it, which lights when the drop
       // zone opens.
-      if (checkpoint.tag == game::TriggerRule::kWaterDrop)
-        Wildfire::build(level, {checkpoint.position.x, 0, checkpoint.position.z}, zone);
+      if (checkpoint.tag == game::TriggerRule::kWaterDrop) {
+        Vector3 from =
+            i > 0 ? data->checkpoints[i - 1].position : start.transform().localPosition();
+        Vector3 leg = checkpoint.position - from;
+        Wildfire::build(level, {checkpoint.position.x, 0, checkpoint.position.z}, zone,
+                        std::hypot(leg.x, leg.z));
+      }
     }
   }
   level.setActive(false);

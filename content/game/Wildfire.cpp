@@ -1,5 +1,6 @@
 #include "content/game/Wildfire.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "content/game/BurnScar.h"
@@ -43,10 +44,12 @@ const Plume kPlumes[] = {
 
 }  // namespace
 
-SceneObject& Wildfire::build(SceneObject& parent, Vector3 ground, SceneObject& cue) {
+SceneObject& Wildfire::build(SceneObject& parent, Vector3 ground, SceneObject& cue,
+                             float approach) {
   SceneObject& fire = parent.createChild("Wildfire");
   fire.transform().setLocalPosition(ground);
   auto& control = fire.addComponent<game::ControlFire>();
+  control.Burning = std::max(control.Burning, approach / kApproachSpeed);
 
   // The scorched ground just above the grass, so that the two never fight over the same depth.
   SceneObject& scar = fire.createChild("BurnScar");

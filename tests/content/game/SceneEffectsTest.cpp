@@ -180,8 +180,14 @@ TEST_F(SceneEffects, TheWildfireLightsWhenItsDropZoneOpensAndBurnsThroughItsPhas
     return n;
   };
 
-  // Igniting (the first 6 s): playing, drawn, heard, and growing.
-  t.runFor(3);
+  // The phases as the scene set them: ignition, then burning for the flight to the fire.
+  float ignite = fire.StartBurnning, burn = fire.Burning, die = fire.StopBurning;
+  engine::Vector3 leg =
+      zone.transform().position() - scene->path->Checkpoints[drop - 1].transform().position();
+  EXPECT_GE(ignite + burn, std::hypot(leg.x, leg.z) / 40) << "ablaze when the player gets there";
+
+  // Igniting: playing, drawn, heard, and growing.
+  t.runFor(ignite / 2);
   EXPECT_TRUE(fire.object().activeInHierarchy());
   EXPECT_TRUE(flames.isPlaying());
   EXPECT_EQ(list.particles().size(), elsewhere + 6) << "the root and its five plumes are drawn";
@@ -190,26 +196,28 @@ TEST_F(SceneEffects, TheWildfireLightsWhenItsDropZoneOpensAndBurnsThroughItsPhas
   EXPECT_TRUE(sound.loop);
   EXPECT_NEAR(sound.volume(), 0.5f, 0.05f);
   EXPECT_NEAR(globals.getFloat("StartBurning"), 0.5f, 0.05f);
-  float flameRate = flames.object().child(0).getComponent<engine::ParticleSystem>()->emissionRate();
-  EXPECT_GT(flameRate, 0);
+  auto flameRate = [&] {
+    return flames.object().child(0).getComponent<engine::ParticleSystem>()->emissionRate();
+  };
+  float growing = flameRate();
+  EXPECT_GT(growing, 0);
 
-  // Burning (6 to 14 s): the flames die back while the lights stay lit.
-  t.runFor(7);
+  // Burning: the flames die back while the lights stay lit.
+  t.runFor(ignite / 2 + burn * 0.75f);
   EXPECT_TRUE(flames.isPlaying());
-  EXPECT_LT(flames.object().child(0).getComponent<engine::ParticleSystem>()->emissionRate(),
-            flameRate * 2);
+  EXPECT_LT(flameRate(), growing);
   EXPECT_EQ(globals.getFloat("StopBurning"), 0);
   EXPECT_EQ(litLights(), 2u);
 
-  // Dying (14 to 34 s): stopped, silent, the ground going to ash.
-  t.runFor(8);
+  // Dying: stopped, silent a second in, the ground going to ash.
+  t.runFor(burn * 0.25f + die / 2);
   EXPECT_FALSE(flames.isPlaying());
   EXPECT_LE(sound.volume(), 0.f);
-  EXPECT_GT(globals.getFloat("StopBurning"), 0.1f);
+  EXPECT_NEAR(globals.getFloat("StopBurning"), 0.5f, 0.05f);
   EXPECT_EQ(list.particles().size(), elsewhere);
 
   // Out for good.
-  t.runFor(18);
+  t.runFor(die / 2 + 1);
   EXPECT_FALSE(fire.enabled());
   EXPECT_TRUE(errors().empty()) << errors().front();
 }

@@ -6,23 +6,28 @@
 //   to the objects, contacts to the components).
 // - BareStep: the same world and the same flight model written directly against Bullet, with
 //   Bullet's best settings: static bounds not refreshed every step, the runway zone a trigger
-//   asleep in a filter group of its own, found through the contact manifolds.
+//   asleep in a filter group of its own, found through the contact manifolds, and rays cast
+//   exactly through the broadphase as the engine casts them (bench/ExactRays.h).
+// - LabStep: the two interleaved in one process (bench/Interleave.h); `ratio` is ours over bare.
 // - GameFrame: a whole headless frame holding one step (the autopilot, the HUD stand-in, the
 //   sounds and the frame's other callbacks on top of GameStep), for scale.
 //
-// The aircraft is put back at its start every 500 steps, outside the timing, so that every
-// measured step is one of level flight.
+// The aircraft is put back at its start every 500 steps, so that every measured step is one of
+// level flight; GameStep and BareStep do it outside the timing, LabStep inside it on both sides.
 
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "bench/BareBullet.h"
+#include "bench/ExactRays.h"
+#include "bench/Interleave.h"
 #include "content/AircraftData.h"
 #include "content/lab/FlightRange.h"
 #include "engine/core/Engine.h"
@@ -87,6 +92,7 @@ struct LabWorld {
     world->fixedStep(kStep);
   }
   float height() const { return body->position().y; }
+  Vector3 position() const { return body->position(); }
   float speed() const { return body->velocity().magnitude(); }
 };
 
@@ -134,6 +140,7 @@ struct BareWorld {
   std::unique_ptr<btRigidBody> body;
   std::vector<btVector3> wheelMounts;
   std::vector<float> wheelReach;
+  bench::ExactRays rays;
 
   // The flight model's tuning and state.
   content::AircraftData data = trainer();
@@ -143,12 +150,14 @@ struct BareWorld {
   // Stick and throttle as the autopilot leaves them in level flight.
   float stickX = 0, stickY = 0, yaw = 0, throttleInput = 0;
   int triggersTouched = 0;
+  int wheelsOnGround = 0;
 
   BareWorld() {
     world.setGravity({0, -9.81f, 0});
     world.setForceUpdateAllAabbs(false);
     content::FlightRangeLayout layout;
-    addStatic(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f), {}, false);
+    addStatic(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f), {}, false,
+              bench::planeShape());
     addBox({layout.runwayWidth, 0.2f, layout.runwayLength}, layout.runwayCentre, false);
     addBox({layout.runwayWidth, 6, layout.runwayLength}, layout.runwayCentre + Vector3{0, 3, 0},
            true);
@@ -164,7 +173,9 @@ struct BareWorld {
                              {{0, 0.3f, -3.1f}, {3, 0.15f, 0.9f}},
                              {{0, 1, -3.1f}, {0.15f, 1.2f, 0.9f}}};
     compound = std::make_unique<btCompoundShape>(false);
+    std::vector<bench::ExactRays::Shape> parts;
     for (const Part& part : airframe) {
+      parts.push_back(bench::boxShape(part.size * 0.5f, part.centre));
       auto shape = std::make_unique<btBoxShape>(bt(part.size * 0.5f));
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(part.centre)),
                               shape.get());
@@ -178,6 +189,7 @@ struct BareWorld {
     body->setFlags(0);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body->forceActivationState(DISABLE_DEACTIVATION);
+    rays.add(*body, std::move(parts));
     for (const content::WheelData& wheel : data.wheels) {
       wheelMounts.push_back(bt(wheel.position));
       wheelReach.push_back(wheel.suspensionDistance + wheel.radius);
@@ -191,10 +203,12 @@ struct BareWorld {
   }
 
   void addBox(Vector3 size, Vector3 at, bool trigger) {
-    addStatic(std::make_unique<btBoxShape>(bt(size * 0.5f)), at, trigger);
+    addStatic(std::make_unique<btBoxShape>(bt(size * 0.5f)), at, trigger,
+              bench::boxShape(size * 0.5f));
   }
 
-  void addStatic(std::unique_ptr<btCollisionShape> shape, Vector3 at, bool trigger) {
+  void addStatic(std::unique_ptr<btCollisionShape> shape, Vector3 at, bool trigger,
+                 bench::ExactRays::Shape exact) {
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(shape.get());
     object->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
@@ -206,11 +220,16 @@ struct BareWorld {
         object.get(), group,
         btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
     object->forceActivationState(ISLAND_SLEEPING);
+    rays.add(*object, {exact});
     shapes.push_back(std::move(shape));
     objects.push_back(std::move(object));
   }
 
   float height() const { return body->getWorldTransform().getOrigin().y(); }
+  Vector3 position() const {
+    const btVector3& p = body->getWorldTransform().getOrigin();
+    return {p.x(), p.y(), p.z()};
+  }
   float speed() const { return body->getLinearVelocity().length(); }
 
   void restart() {
@@ -218,17 +237,6 @@ struct BareWorld {
     body->setLinearVelocity(bt(kStartVelocity));
     body->setAngularVelocity({0, 0, 0});
   }
-
-  struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
-    const btCollisionObject* ignore;
-    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
-        : ClosestRayResultCallback(from, to), ignore(skip) {
-      m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ kTriggerGroup;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != ignore && ClosestRayResultCallback::needsCollision(proxy);
-    }
-  };
 
   void step() {
     const float dt = kStep;
@@ -288,18 +296,23 @@ struct BareWorld {
         (forwardSpeed * aeroFactor);
 
     // Altitude ray, starting under the aircraft.
-    SolidRay ray(p - btVector3(0, 10, 0), p - btVector3(0, 1e6f, 0), nullptr);
-    world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-    altitude = ray.hasHit() ? (1e6f - 10) * ray.m_closestHitFraction + 10 : p.y();
-    benchmark::DoNotOptimize(altitude);
+    engine::detail::RayResult hit;
+    altitude = rays.cast(broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
+                         std::numeric_limits<float>::infinity(), nullptr, hit)
+                   ? hit.distance + 10
+                   : p.y();
+    benchmark::DoNotOptimize(&altitude);
 
     // Wheel rays (nothing to meet in flight, but they are cast every step).
+    btVector3 down = -t.getBasis().getColumn(1);
     for (size_t i = 0; i < wheelMounts.size(); ++i) {
       btVector3 from = t * wheelMounts[i];
-      SolidRay wheel(from, from - up * wheelReach[i], body.get());
-      world.rayTest(wheel.m_rayFromWorld, wheel.m_rayToWorld, wheel);
-      benchmark::DoNotOptimize(wheel.m_closestHitFraction);
+      engine::detail::RayResult wheel;
+      if (rays.cast(broadphase, {from.x(), from.y(), from.z()}, {down.x(), down.y(), down.z()},
+                    wheelReach[i], body.get(), wheel))
+        ++wheelsOnGround;
     }
+    benchmark::DoNotOptimize(&wheelsOnGround);
 
     // The drag law on both velocities, then force and torque for this step.
     float k = 1 / (1 + drag * dt);
@@ -312,7 +325,7 @@ struct BareWorld {
     world.stepSimulation(dt, 0, dt);
 
     triggersTouched = bench::touchedTriggers(dispatcher, *body);
-    benchmark::DoNotOptimize(triggersTouched);
+    benchmark::DoNotOptimize(&triggersTouched);
   }
 };
 
@@ -346,6 +359,27 @@ void BareStep(benchmark::State& state) {
   runSteps<BareWorld>(state);
 }
 
+// Both worlds, each put back at its start every 500 steps, in interleaved slices.
+template <class World>
+struct Restarting {
+  World world;
+  int sinceRestart = 0;
+  void run(int steps) {
+    for (int i = 0; i < steps; ++i) {
+      if (++sinceRestart > kResetEvery) world.restart(), sinceRestart = 1;
+      world.step();
+    }
+  }
+};
+
+void LabStep(benchmark::State& state) {
+  Restarting<LabWorld> ours;
+  Restarting<BareWorld> bare;
+  ours.world.restart();
+  bench::runPair(
+      state, [&](int steps) { ours.run(steps); }, [&](int steps) { bare.run(steps); });
+}
+
 // A frame with exactly one step in it; the autopilot flies, so nothing needs putting back.
 void GameFrame(benchmark::State& state) {
   LabWorld w;
@@ -356,5 +390,6 @@ void GameFrame(benchmark::State& state) {
 BENCHMARK(GameStep)->MinTime(2);
 BENCHMARK(BareStep)->MinTime(2);
 BENCHMARK(GameFrame)->MinTime(2);
+BENCHMARK(LabStep)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,13 @@
 // One fixed step of a world like the game's flight range, through the engine's PhysicsWorld and,
 // beside it, the same world written directly against Bullet with its best settings. Each step
 // applies thrust and torque, casts the altitude ray and the wheel rays, steps the simulation and
-// scans the triggers. Counters: heap allocations per step.
+// scans the triggers. Bare Bullet casts its rays exactly through the broadphase as the engine
+// does (bench/ExactRays.h).
+//
+// - OursFlying / BareFlying, OursRolling / BareRolling: each world alone, back to back, with
+//   heap allocations per step.
+// - Flying, Rolling: the two interleaved in one process (bench/Interleave.h); `ratio` is ours over
+//   bare.
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <benchmark/benchmark.h>
@@ -9,11 +15,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <vector>
 
 #include "bench/BareBullet.h"
+#include "bench/ExactRays.h"
+#include "bench/Interleave.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -197,13 +206,15 @@ struct EngineRange {
     body->setVelocity(motion.startVelocity());
   }
 
+  float heightSum = 0;
+
   void step() {
     Vector3 p = body->position();
     if (motion.needsReset(p)) body->setPosition(motion.start());
     body->addForce(motion.force(p, body->velocity()));
     body->addTorque({0, 0.001f, 0});
     auto altitude = world->raycast(p - Vector3{0, 10, 0}, {0, -1, 0});
-    benchmark::DoNotOptimize(altitude);
+    if (altitude) heightSum += altitude->distance;
     world->fixedStep(kStep);
   }
 };
@@ -227,6 +238,9 @@ struct BareRange {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<float> heights;
+  engine::detail::HeightGrid grid;
+  bench::ExactRays rays;
+  float heightSum = 0;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btRigidBody> body;
   Motion motion;
@@ -244,12 +258,19 @@ struct BareRange {
                                                              heights.data(), low, high, 1, false);
     field->setLocalScaling({Range::kCell, 1, Range::kCell});
     float half = 0.5f * (Range::kSamples - 1) * Range::kCell;
+    grid = {heights.data(), Range::kSamples, Range::kSamples, Range::kCell, 1, Range::kCell};
+    engine::detail::WorldShape ground;
+    ground.kind = engine::ColliderShape::HeightField;
+    ground.pose = {{Range::kOrigin, 0, Range::kOrigin}, engine::Quaternion::identity()};
+    ground.grid = &grid;
     addStatic(std::move(field), {Range::kOrigin + half, 0.5f * (low + high), Range::kOrigin + half},
               false);
+    rays.addPlaced(*objects.back(), {ground});
     auto box = [&](const Block& b, bool trigger) {
       auto shape = std::make_unique<btBoxShape>(bt(b.size * 0.5f));
       shape->setMargin(std::min(0.04f, 0.25f * std::min({b.size.x, b.size.y, b.size.z})));
       addStatic(std::move(shape), b.center, trigger);
+      rays.add(*objects.back(), {bench::boxShape(b.size * 0.5f)});
     };
     box(range.runway, false);
     box(range.water, false);
@@ -261,7 +282,9 @@ struct BareRange {
       addStatic(std::make_unique<btSphereShape>(8.f), r, true);
 
     compound = std::make_unique<btCompoundShape>(false);
+    std::vector<bench::ExactRays::Shape> parts;
     for (const Block& b : kAircraftBoxes) {
+      parts.push_back(bench::boxShape(b.size * 0.5f, b.center));
       auto shape = std::make_unique<btBoxShape>(bt(b.size * 0.5f));
       shape->setMargin(std::min(0.04f, 0.25f * std::min({b.size.x, b.size.y, b.size.z})));
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(b.center)), shape.get());
@@ -276,6 +299,7 @@ struct BareRange {
     body->setFlags(0);
     world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     body->forceActivationState(DISABLE_DEACTIVATION);
+    rays.add(*body, std::move(parts));
   }
   ~BareRange() {
     world.removeRigidBody(body.get());
@@ -299,17 +323,6 @@ struct BareRange {
     objects.push_back(std::move(object));
   }
 
-  struct SolidRay final : btCollisionWorld::ClosestRayResultCallback {
-    const btCollisionObject* ignore;
-    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* skip)
-        : ClosestRayResultCallback(from, to), ignore(skip) {
-      m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ kTriggerGroup;
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return proxy->m_clientObject != ignore && ClosestRayResultCallback::needsCollision(proxy);
-    }
-  };
-
   void step() {
     btTransform t = body->getWorldTransform();
     btVector3 p = t.getOrigin();
@@ -322,35 +335,38 @@ struct BareRange {
     btVector3 force = bt(motion.force({p.x(), p.y(), p.z()}, {v.x(), v.y(), v.z()}));
 
     // Altitude ray.
-    SolidRay altitude(p - btVector3(0, 10, 0), p - btVector3(0, 1e6f, 0), nullptr);
-    world.rayTest(altitude.m_rayFromWorld, altitude.m_rayToWorld, altitude);
-    benchmark::DoNotOptimize(altitude.m_closestHitFraction);
+    engine::detail::RayResult altitude;
+    if (rays.cast(broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
+                  std::numeric_limits<float>::infinity(), nullptr, altitude))
+      heightSum += altitude.distance;
 
     // Wheels: an implicit spring-damper along the ground normal and a side-grip impulse, like
     // any ray-cast vehicle.
     btMatrix3x3 basis = t.getBasis();
     btVector3 up = basis.getColumn(1), forward = basis.getColumn(2);
     float length = kSuspension + kWheelRadius;
-    auto cast = [&](int i) {
-      btVector3 from = t * bt(kWheelMounts[i]);
-      SolidRay ray(from, from - up * length, body.get());
-      world.rayTest(ray.m_rayFromWorld, ray.m_rayToWorld, ray);
-      return ray;
+    struct WheelRay {
+      btVector3 from;
+      engine::detail::RayResult hit;
     };
-    SolidRay rays[3] = {cast(0), cast(1), cast(2)};
-    SolidRay* hits[3] = {};
+    WheelRay hits[3];
     int grounded = 0;
-    for (auto& ray : rays)
-      if (ray.hasHit()) hits[grounded++] = &ray;
+    for (const Vector3& mount : kWheelMounts) {
+      WheelRay& ray = hits[grounded];
+      ray.from = t * bt(mount);
+      if (rays.cast(broadphase, {ray.from.x(), ray.from.y(), ray.from.z()},
+                    {-up.x(), -up.y(), -up.z()}, length, body.get(), ray.hit))
+        ++grounded;
+    }
     for (int i = 0; i < grounded; ++i) {
-      SolidRay& ray = *hits[i];
-      btVector3 n = ray.m_hitNormalWorld;
-      btVector3 arm = ray.m_hitPointWorld - p;
+      const WheelRay& ray = hits[i];
+      btVector3 n = bt(ray.hit.normal);
+      btVector3 arm = ray.from - up * ray.hit.distance - p;
       btVector3 at = body->getVelocityInLocalPoint(arm);
       btVector3 rn = arm.cross(n);
       float share = 1 / ((body->getInvMass() + rn.dot(body->getInvInertiaTensorWorld() * rn)) *
                          static_cast<float>(grounded));
-      float compression = length * (1 - ray.m_closestHitFraction);
+      float compression = length - ray.hit.distance;
       float kdc = kSpring * kStep + kDamper;
       float load =
           std::max(0.f, (kSpring * compression - kdc * at.dot(n)) / (1 + kdc * kStep / share));
@@ -369,7 +385,8 @@ struct BareRange {
     world.stepSimulation(kStep, 0, kStep);
 
     triggersTouched = bench::touchedTriggers(dispatcher, *body);
-    benchmark::DoNotOptimize(triggersTouched);
+    benchmark::DoNotOptimize(&triggersTouched);
+    benchmark::DoNotOptimize(&heightSum);
   }
 };
 
@@ -401,9 +418,37 @@ void BareRolling(benchmark::State& s) {
   runSteps<BareRange>(s, true);
 }
 
+template <class World>
+struct Stepping {
+  World world;
+  void run(int steps) {
+    for (int i = 0; i < steps; ++i)
+      world.step();
+  }
+};
+
+void interleaved(benchmark::State& state, bool rolling) {
+  Stepping<EngineRange> ours{EngineRange(Motion{rolling})};
+  Stepping<BareRange> bare{BareRange(Motion{rolling})};
+  bench::runPair(
+      state, [&](int steps) { ours.run(steps); }, [&](int steps) { bare.run(steps); });
+  // Both must have flown over the same ground.
+  if (std::abs(ours.world.heightSum - bare.world.heightSum) >
+      1e-3f * std::abs(bare.world.heightSum))
+    state.SkipWithError("our altitude rays and the bare ones met different ground");
+}
+void Flying(benchmark::State& s) {
+  interleaved(s, false);
+}
+void Rolling(benchmark::State& s) {
+  interleaved(s, true);
+}
+
 BENCHMARK(OursFlying)->MinTime(2);
 BENCHMARK(BareFlying)->MinTime(2);
 BENCHMARK(OursRolling)->MinTime(2);
 BENCHMARK(BareRolling)->MinTime(2);
+BENCHMARK(Flying)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Rolling)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

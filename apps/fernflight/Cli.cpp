@@ -13,6 +13,7 @@
 
 #include "apps/fernflight/Command.h"
 #include "apps/fernflight/CommandLines.h"
+#include "apps/fernflight/DesignsCommand.h"
 #include "apps/fernflight/FlyCommand.h"
 #include "apps/fernflight/LabCommand.h"
 #include "apps/fernflight/PlayCommand.h"
@@ -24,9 +25,9 @@ namespace {
 
 // Every subcommand, in the order the help lists them. A new one declares itself in its own
 // file and joins this list.
-constexpr std::array<CommandDeclaration, 5> kCommands = {&declareStatusCommand,
-                                                         &declareResetCommand, &declareLabCommand,
-                                                         &declareFlyCommand, &declarePlayCommand};
+constexpr std::array<CommandDeclaration, 6> kCommands = {
+    &declareStatusCommand, &declareResetCommand, &declareLabCommand,
+    &declareFlyCommand,    &declarePlayCommand,  &declareDesignsCommand};
 
 constexpr const char* kFooter =
     "Environment:\n"
@@ -37,7 +38,8 @@ constexpr const char* kFooter =
     "\n"
     "Exit status:\n"
     "  0  done\n"
-    "  1  a flight (fly) or circuit (lab) was not completed\n"
+    "  1  a flight (fly) or circuit (lab) was not completed, or the design document differs\n"
+    "     from the level data (designs --compare)\n"
     "  2  a bad command line, a refused action, bad data or a save that cannot be used\n"
     "  3  the game ran but its progress could not be saved (the lines say \"not saved\")\n"
     "  128+N  fly was stopped by signal N (130 for Ctrl-C)\n"

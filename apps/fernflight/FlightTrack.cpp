@@ -6,16 +6,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 
 #include "apps/fernflight/Telemetry.h"
+#include "apps/fernflight/TopView.h"
 #include "content/game/GameScene.h"
-#include "content/game/GameWorld.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/flight/AeroplaneController.h"
 #include "game/missions/MissionPath.h"
-#include "game/missions/RunwayNames.h"
 #include "game/progress/GameData.h"
 
 namespace app {
@@ -31,10 +29,10 @@ constexpr double kSide = 1000, kChart = 220, kGapPx = 30, kMarginMetres = 400;
 const char* const kColours[] = {"#d62728", "#1f77b4", "#2ca02c", "#9467bd",
                                 "#ff7f0e", "#17becf", "#8c564b", "#e377c2"};
 
-// The obstacles a route flies round; the ground and the sea are the picture's background.
-bool worldObject(const engine::SceneObject& object) {
-  std::string_view tag = object.tag();
-  return object.name() != "Ground" && (tag == "Building" || tag == "Ship" || tag == "Terrain");
+// The map shows the world, not what flies in it or the levels' own zones.
+bool flownOrLaidOut(const engine::SceneObject& object) {
+  return object.getComponent<game::AeroplaneController>() ||
+         object.getComponent<game::MissionPath>();
 }
 
 }  // namespace
@@ -65,7 +63,7 @@ void FlightTrack::sample() {
     csv_ << telemetryRow(time, *plane) << ',' << mission << ',' << checkpoint << '\n';
   if (!plot_) return;
 
-  if (objects_.empty()) takeWorldObjects();
+  if (!world_) world_ = WorldMap::take(engine_, &flownOrLaidOut);
   if (flights_.empty() || flights_.back().mission != mission || time - lastTime_ > kFlightGap) {
     Flight& flight = flights_.emplace_back();
     flight.mission = mission;
@@ -85,19 +83,6 @@ void FlightTrack::sample() {
   flight.points.push_back({time, p.x, p.z, plane->Altitude(), plane->ForwardSpeed()});
 }
 
-void FlightTrack::takeWorldObjects() {
-  auto take = [&](const engine::SceneObject& object) {
-    if (!worldObject(object)) return;
-    engine::Vector3 p = object.transform().position();
-    objects_.push_back({object.name(), p.x, p.z});
-  };
-  engine_.forEachRoot([&](const engine::SceneObject& root) {
-    take(root);
-    for (size_t i = 0; i < root.childCount(); ++i)
-      take(root.child(i));
-  });
-}
-
 std::optional<std::string> FlightTrack::closeCsv() {
   if (!csv_.is_open()) return std::nullopt;
   csv_.close();
@@ -106,31 +91,22 @@ std::optional<std::string> FlightTrack::closeCsv() {
 }
 
 std::optional<std::string> FlightTrack::writeSvg(const std::filesystem::path& file) const {
-  const double half = content::GameWorld::kHalfSize;
-  // The top view frames the routes and the checkpoints, square, inside the world.
-  double minX = 1e30, maxX = -1e30, minZ = 1e30, maxZ = -1e30;
-  auto take = [&](double x, double z) {
-    minX = std::min(minX, x), maxX = std::max(maxX, x);
-    minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
-  };
+  // The top view frames the routes and the checkpoints.
+  TopView::Extent extent;
   double firstTime = 1e30, lastTime = -1e30, topAltitude = 10, topSpeed = 10;
   for (const Flight& f : flights_) {
     for (const Point& p : f.points) {
-      take(p.x, p.z);
+      extent.take(p.x, p.z);
       firstTime = std::min(firstTime, p.time), lastTime = std::max(lastTime, p.time);
       topAltitude = std::max(topAltitude, static_cast<double>(p.altitude));
       topSpeed = std::max(topSpeed, static_cast<double>(p.speed));
     }
     for (const Point& c : f.checkpoints)
-      take(c.x, c.z);
+      extent.take(c.x, c.z);
   }
-  if (minX > maxX) minX = maxX = minZ = maxZ = 0;
   if (lastTime <= firstTime) lastTime = firstTime + 1;
-  double span = std::max(maxX - minX, maxZ - minZ) + 2 * kMarginMetres;
-  span = std::min(span, 2 * half);
-  double centreX = std::clamp((minX + maxX) / 2, -half + span / 2, half - span / 2);
-  double centreZ = std::clamp((minZ + maxZ) / 2, -half + span / 2, half - span / 2);
-  double scale = kSide / span;
+  const TopView view(extent, kMarginMetres, kSide);
+  const double scale = view.scale();
 
   std::string svg;
   double height = kSide + 2 * (kChart + kGapPx);
@@ -140,31 +116,9 @@ std::optional<std::string> FlightTrack::writeSvg(const std::filesystem::path& fi
       "viewBox=\"0 0 {0:.0f} {1:.0f}\" font-family=\"sans-serif\" font-size=\"14\">\n"
       "<rect width=\"{0:.0f}\" height=\"{1:.0f}\" fill=\"#ffffff\"/>\n",
       kSide, height);
-  // World coordinates inside the top view: x east to the right, z north upwards, in metres.
-  svg += fmt::format(
-      "<g id=\"top-view\" transform=\"translate({:.3f} {:.3f}) scale({:.6f} {:.6f}) "
-      "translate({:.3f} {:.3f})\">\n",
-      kSide / 2, kSide / 2, scale, -scale, -centreX, -centreZ);
-  svg += fmt::format(
-      "<rect id=\"world\" x=\"{0:.0f}\" y=\"{0:.0f}\" width=\"{1:.0f}\" height=\"{1:.0f}\" "
-      "fill=\"#e6f0dc\"/>\n",
-      -half, 2 * half);
-  svg += "<g id=\"world-objects\" fill=\"#8a8a8a\">\n";
-  for (const WorldObject& o : objects_)
-    svg += fmt::format(
-        "<rect class=\"object\" data-name=\"{}\" x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" "
-        "height=\"{:.1f}\"/>\n",
-        o.name, o.x - 4 / scale, o.z - 4 / scale, 8 / scale, 8 / scale);
-  svg += "</g>\n<g id=\"runways\" stroke=\"#555555\">\n";
-  for (std::string_view name : game::RunwayNames::kAll) {
-    game::Runway r = content::GameWorld::runway(name);
-    svg += fmt::format(
-        "<line class=\"runway\" x1=\"{:.1f}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\" "
-        "stroke-width=\"{:.1f}\"/>\n",
-        r.threshold.x, r.threshold.z, r.end.x, r.end.z,
-        std::max(r.width, 3 / static_cast<float>(scale)));
-  }
-  svg += "</g>\n";
+  view.begin(svg);
+  if (world_) view.drawWorld(svg, *world_);
+  view.drawRunways(svg);
   for (size_t i = 0; i < flights_.size(); ++i) {
     const Flight& f = flights_[i];
     const char* colour = kColours[i % std::size(kColours)];
@@ -181,8 +135,11 @@ std::optional<std::string> FlightTrack::writeSvg(const std::filesystem::path& fi
           "cy=\"{:.1f}\" r=\"{:.2f}\" fill=\"none\" stroke=\"{}\" stroke-width=\"{:.2f}\"/>\n",
           f.mission, c, f.checkpoints[c].x, f.checkpoints[c].z, 7 / scale, colour, 2 / scale);
   }
-  svg += "</g>\n";
-  svg += fmt::format("<text x=\"10\" y=\"20\">top view, {:.0f} m across, north up</text>\n", span);
+  view.end(svg);
+  if (world_) view.drawLabels(svg, *world_);
+  view.drawScaleAndNorth(svg);
+  svg += fmt::format("<text x=\"10\" y=\"20\">top view, {:.0f} m across, north up</text>\n",
+                     view.span());
 
   // The charts: game time to the right, in pixels.
   auto chart = [&](const char* id, const char* label, double top, double most, auto value) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "apps/fernflight/WorldMap.h"
+
 namespace engine {
 class Engine;
 }
@@ -49,14 +51,8 @@ class FlightTrack {
     std::vector<Point> checkpoints;  // x and z only
   };
 
-  struct WorldObject {
-    std::string name;
-    float x, z;
-  };
-  void takeWorldObjects();
-
   engine::Engine& engine_;
-  std::vector<WorldObject> objects_;  // taken while the flight scene is up
+  std::optional<WorldMap> world_;  // taken while the flight scene is up
   const content::GameScene& scene_;
   std::ofstream csv_;
   std::filesystem::path csvFile_;

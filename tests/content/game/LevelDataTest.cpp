@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -206,6 +207,76 @@ TEST(LevelData, TheGamesOwnFileLoads) {
   ASSERT_TRUE(load.ok()) << load.error;
   ASSERT_NE(load.find(0), nullptr);
   ASSERT_NE(load.find(1), nullptr);
+}
+
+// Two levels fly the same flight when they start at the same place of the same runway and go
+// through checkpoints at the same places, in the same order: a copy with its texts changed.
+// Positions count as the same within a zone's size.
+bool sameFlight(const LevelData& a, const LevelData& b) {
+  constexpr float kStartTolerance = 50, kCheckpointTolerance = 60;
+  if (a.runway != b.runway || std::abs(a.startDistance - b.startDistance) > kStartTolerance ||
+      a.checkpoints.size() != b.checkpoints.size())
+    return false;
+  for (size_t i = 0; i < a.checkpoints.size(); ++i) {
+    if (engine::distance(a.checkpoints[i].position, b.checkpoints[i].position) >
+        kCheckpointTolerance)
+      return false;
+  }
+  return true;
+}
+
+TEST(LevelData, ACopiedFlightIsKnownWhateverItsTexts) {
+  struct Case {
+    const char* what;
+    void (*change)(json&);
+    bool same;
+  };
+  const Case cases[] = {
+      {"the same level", [](json&) {}, true},
+      {"new instructions and design",
+       [](json& l) {
+         l["checkpoints"][0]["instruction"] = "Another text";
+         l["design"] = "Another paragraph";
+       },
+       true},
+      {"a checkpoint nudged within its zone",
+       [](json& l) {
+         l["checkpoints"][1]["position"] = {320, 90, 2030};
+       },
+       true},
+      {"a checkpoint moved elsewhere",
+       [](json& l) {
+         l["checkpoints"][1]["position"] = {-300, 80, 2000};
+       },
+       false},
+      {"another runway", [](json& l) { l["start"]["runway"] = "Old"; }, false},
+      {"further along the runway", [](json& l) { l["start"]["distance"] = 400; }, false},
+      {"a checkpoint fewer", [](json& l) { l["checkpoints"].erase(0); }, false},
+  };
+  const json original = validFile()["levels"][0];
+  for (const Case& c : cases) {
+    json copy = original;
+    copy["mission"] = 3;
+    c.change(copy);
+    LevelData::Load load = parsed({{"levels", {original, copy}}});
+    ASSERT_TRUE(load.ok()) << c.what << ": " << load.error;
+    EXPECT_EQ(sameFlight(load.levels[0], load.levels[1]), c.same) << c.what;
+  }
+}
+
+TEST(LevelData, NoTwoShippedMissionsShareAStartAndARoute) {
+  LevelData::Load load = LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+  ASSERT_TRUE(load.ok()) << load.error;
+  for (size_t i = 0; i < load.levels.size(); ++i) {
+    for (size_t j = i + 1; j < load.levels.size(); ++j) {
+      const LevelData& a = load.levels[i];
+      const LevelData& b = load.levels[j];
+      EXPECT_FALSE(sameFlight(a, b))
+          << "levels " << a.mission << " and " << b.mission << " both start " << a.startDistance
+          << " m along runway " << a.runway << " and fly the same " << a.checkpoints.size()
+          << " checkpoints";
+    }
+  }
 }
 
 }  // namespace

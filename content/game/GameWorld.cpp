@@ -373,8 +373,9 @@ void buildCarrier(engine::Engine& engine) {
   SceneObject& island = engine.createObject("CarrierIsland");
   island.setTag("Ship");
   Vector3 islandSize{8, 16, 30};
-  island.transform().setPosition(
-      {deck.centre.x + deck.width / 2 + 2, GameWorld::kCarrierDeck + 8, deck.centre.z});
+  // Beside the deck, not on it: a wing passing over the deck's edge stays clear of it.
+  island.transform().setPosition({deck.centre.x + deck.width / 2 + islandSize.x / 2,
+                                  GameWorld::kCarrierDeck + islandSize.y / 2, deck.centre.z});
   island.addComponent<engine::BoxCollider>().setSize(islandSize);
   paint(island, RenderShape::Kind::Box, islandSize, {0.5f, 0.5f, 0.52f, 1});
 }

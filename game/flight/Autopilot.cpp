@@ -109,6 +109,7 @@ void Autopilot::land(const Runway& runway) {
   runway_ = runway;
   arrived_ = false;
   flyingToPoint_ = false;
+  deck_ = engine::distance(flat(runway.threshold), flat(runway.end)) < settings.shortRunway;
   prepare();
   // The approach never climbs above where it began.
   approachCeiling_ = std::max(heightAboveRunway(), settings.flareHeight + gearHeight_);
@@ -296,7 +297,8 @@ void Autopilot::flyApproach() {
   steerTo(runwayTrack(300));
   float along = alongRunway();
   float slope = std::tan(settings.glideSlope * engine::kDegToRad);
-  float glide = (settings.touchdownDistance - along) * slope + gearHeight_;
+  float aim = deck_ ? settings.deckTouchdownDistance : settings.touchdownDistance;
+  float glide = (aim - along) * slope + gearHeight_;
   float height = heightAboveRunway();
   float wanted;
   if (glide < approachCeiling_) {
@@ -307,7 +309,10 @@ void Autopilot::flyApproach() {
   }
   holdVerticalSpeed(std::clamp(wanted, -settings.descentRate - 1, settings.climbRate));
   holdSpeed(settings.approachSpeed);
-  if (height - gearHeight_ <= settings.flareHeight && along > -150) {
+  if (deck_) {
+    // Onto the deck on the glide path, the wheels taking the sink; the brakes do the rest.
+    if (height - gearHeight_ <= 0.05f && along > 0) start(AutopilotPhase::Rollout);
+  } else if (height - gearHeight_ <= settings.flareHeight && along > -150) {
     start(AutopilotPhase::Flare);
   }
 }

@@ -64,6 +64,11 @@ struct AutopilotSettings {
   float touchdownDistance = 200;  // from the threshold to the aim point of the approach
   float flareHeight = 12;         // height of the wheels above the runway where the flare starts
   float touchdownSinkRate = 0.5f;
+  /// A runway shorter than this (the carrier's deck) is landed on as a deck: the approach aims
+  /// `deckTouchdownDistance` past the threshold and flies onto it without a flare, since a
+  /// flare floats further than such a runway leaves to stop in.
+  float shortRunway = 400;
+  float deckTouchdownDistance = 45;
   float gearUpHeight = 30;    // after take-off the gear comes up above this height
   float arrivalRadius = 150;  // `flyTo` has arrived within this horizontal distance
   float stoppedSpeed = 0.5f;  // at rest below this forward speed
@@ -214,6 +219,7 @@ class Autopilot : public engine::Component {
   bool arrived_ = false;
   float closest_ = 0;          // nearest approach to the point of `flyTo` so far
   float approachCeiling_ = 0;  // the approach's height limit above the runway
+  bool deck_ = false;          // the runway of `land` is short: landed on without a flare
   float gearHeight_ = 0;       // the origin's height above the ground when the wheels touch
 
   Reading now_;

@@ -250,6 +250,30 @@ TEST_F(AutopilotTest, LandsWithTheGearDownAndBrakesToAStopOnTheRunway) {
   EXPECT_EQ(probe->collisions, 0) << "only the wheels touched";
 }
 
+TEST_F(AutopilotTest, ADeckAsShortAsTheCarriersIsFlownOntoAtItsNearEndWithoutAFlare) {
+  // A flare floats a couple of hundred metres down the runway (see the landing above); on a
+  // deck of 300 that would leave too little to stop in.
+  const game::Runway deck{.threshold = {0, 0, 0}, .end = {0, 0, 300}, .width = 30};
+  StartAirborne(40, -450, 34);
+  pilot->land(deck);
+  bool flared = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        flared = flared || pilot->phase() == AutopilotPhase::Flare;
+        return pilot->phase() == AutopilotPhase::Rollout;
+      },
+      120));
+  EXPECT_FALSE(flared);
+  float touchdown = position().z;
+  EXPECT_GT(touchdown, 0) << "on the deck, not short of it";
+  EXPECT_LT(touchdown, 80) << "at its near end";
+  EXPECT_NEAR(position().x, 0, 5);
+
+  ASSERT_TRUE(RunUntil([&] { return pilot->phase() == AutopilotPhase::Stopped; }, 90));
+  EXPECT_TRUE(engine::input().button("Fire1")) << "air brakes held";
+  EXPECT_EQ(probe->collisions, 0) << "only the wheels touched";
+}
+
 TEST_F(AutopilotTest, DisengagingLetsGoOfEveryControl) {
   StartAirborne(80, -1200, 34);
   pilot->land(kRunway);

@@ -10,7 +10,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -381,8 +380,8 @@ void buildCarrier(engine::Engine& engine) {
 }
 
 // What the missions' stories need to be seen: the rocks round the carrier, the castaway's raft,
-// a wildfire, plantations, the fuel depot, the stacks of batteries and the stranded tourist's
-// tent.
+// plantations, the fuel depot, the stacks of batteries and the stranded tourist's tent. The
+// wildfire is the firefighting level's own, under its drop zone.
 void buildLandmarks(engine::Engine& engine) {
   const RunwayLayout& deck = layout(game::RunwayNames::kCarrier);
   SceneObject& rocks = engine.createObject("CarrierRocks");
@@ -402,11 +401,6 @@ void buildLandmarks(engine::Engine& engine) {
   SceneObject& raft = engine.createObject("CastawayRaft");
   raft.transform().setPosition({3000, 0.5f, 5000});
   paint(raft, RenderShape::Kind::Box, {4, 0.6f, 3}, {0.6f, 0.45f, 0.25f, 1});
-  SceneObject& fire = engine.createObject("Wildfire");
-  // In the wood south of the main airport, where the firefighters drop their water.
-  fire.transform().setPosition({900, 0, -2200});
-  fire.addComponent<engine::ParticleSystem>().setEmissionRate(500);
-  paint(fire, RenderShape::Kind::Cylinder, {120, 30, 0}, {0.95f, 0.35f, 0.05f, 0.7f});
   // Plantations: rows of bushes a pilot flies low along, one field after another up a gentle
   // curve to the north, each turned along the way from the one before.
   SceneObject& farms = engine.createObject("Plantations");

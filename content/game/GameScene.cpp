@@ -16,6 +16,7 @@
 #include "content/game/GatePreviews.h"
 #include "content/game/MissionPilot.h"
 #include "content/game/TutorialConsole.h"
+#include "content/game/TutorialPupil.h"
 #include "content/game/Wildfire.h"
 #include "engine/animation/LegacyAnimation.h"
 #include "engine/audio/AudioListener.h"
@@ -378,6 +379,8 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       pilot.runways = GameWorld::runways();
       s.autopilot = autopilot;
       s.pilot = pilot;
+      // In the tutorial flight the pilot presses what each lesson teaches.
+      if (s.lessons.get()) pilotObject.addComponent<TutorialPupil>().lessons = s.lessons.get();
     }
   });
   return state;

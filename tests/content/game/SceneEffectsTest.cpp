@@ -29,6 +29,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/flight/AeroplaneController.h"
+#include "game/flight/GUIManager.h"
 #include "game/flight/LandingGear.h"
 #include "game/flight/TutorialBackupCode.h"
 #include "game/missions/AnimatedTarget.h"
@@ -283,19 +284,27 @@ TEST_F(SceneEffects, TheTutorialTeachesItsLessonsInTurnAsThePilotFlies) {
     slowest = std::min(slowest, engine::time().timeScale());
     for (const auto* tip :
          {&lessons.Tip_Throttle, &lessons.Tip_ControlTakeOff, &lessons.Tip_ControlCruise,
-          &lessons.Tip_ControlTiltLeft, &lessons.Tip_ControlTiltRight, &lessons.Tip_LeftRight,
-          &lessons.Tip_Boost}) {
+          &lessons.Tip_ControlTiltLeft, &lessons.Tip_ControlTiltRight, &lessons.Tip_Instructions,
+          &lessons.Tip_LeftRight, &lessons.Tip_Boost, &lessons.Tip_LandingGear,
+          &lessons.Tip_Break}) {
       if ((*tip)->activeSelf()) note((*tip)->name());
     }
   }
   ASSERT_TRUE(done->activeSelf()) << "still at " << scene->path->index;
   EXPECT_EQ(slowest, 0.2f) << "slow motion while a step waits for the player";
   EXPECT_EQ(engine::time().timeScale(), 1.f);
+  // Every lesson in its turn, the pilot pressing what each one teaches.
   std::vector<std::string> order = {
       "Tip_Throttle",         "Tip_ControlTakeOff", "Tip_ControlCruise", "Tip_ControlTiltLeft",
-      "Tip_ControlTiltRight", "Tip_LeftRight",      "Tip_Boost"};
+      "Tip_ControlTiltRight", "Tip_Instructions",   "Tip_LeftRight",     "Tip_Boost",
+      "Tip_LandingGear",      "Tip_Break"};
   EXPECT_EQ(seen, order);
   EXPECT_EQ(lessons.CheckpointReached, 1);
+  const game::GUIManager& hud = *scene->hud.hud;
+  EXPECT_EQ(hud.speed, 2) << "X2 engaged";
+  EXPECT_EQ(hud.gear, 1);
+  EXPECT_EQ(hud.Break, 1);
+  EXPECT_FALSE(lessons.Tip_Break->activeSelf()) << "the last lesson done";
   EXPECT_EQ(lessons.ReadyToCheckpoint, 1);
   EXPECT_TRUE(lessons.TiltLeftButton->interactable());
   EXPECT_TRUE(lessons.cube->activeSelf());

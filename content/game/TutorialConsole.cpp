@@ -43,11 +43,15 @@ SceneObject& shade(SceneObject& parent, const std::string& name, SceneObject& ov
   return bg;
 }
 
-// One tip: a line on a plate in the console, switched off.
-SceneObject& tip(SceneObject& console, const std::string& name, const std::string& text) {
-  SceneObject& plateObject = plate(console, name, {0.5f, 0.5f}, {900, 90});
+// One tip: a line on a plate beside the control it teaches (its point `edge` `offset` in from
+// the same point of the screen), switched off.
+SceneObject& tip(SceneObject& console, const std::string& name, Vector2 edge, Vector2 offset,
+                 const std::string& text) {
+  float width = textWidth(text, style::kSmallSize) + 2 * style::kButtonPadding;
+  SceneObject& plateObject = pinned(console, name, edge, offset, {width, 80});
+  plateObject.addComponent<engine::Image>().setColor(style::kPlate);
   plateObject.getComponent<engine::Image>()->setRaycastTarget(false);
-  label(plateObject, "Text", Vector2::half(), {880, 80}, text, style::kSmallSize)
+  label(plateObject, "Text", Vector2::half(), {width, 76}, text, style::kSmallSize)
       .setColor(style::kAccentText);
   plateObject.setActive(false);
   return plateObject;
@@ -89,26 +93,38 @@ game::TutorialBackupCode& TutorialConsole::build(GameHud& hud, SceneObject& leve
   lessons.ControlRight = *arrows.right;
   lessons.Throttle = *hud.throttle;
 
-  SceneObject& console = widget(gameHud, "Console", {0.5f, 0.36f}, {900, 110}, false);
+  // The console covers the screen; each tip sits by its control.
+  SceneObject& console = widget(gameHud, "Console", Vector2::half(), {}, false);
+  console.getComponent<engine::UiRect>()->fillParent();
   lessons.Console = console;
   lessons.ThrottleBlackBG = shade(gameHud, "ThrottleBlackBG", hud.throttle->object());
   lessons.ButtonsLeftHUDBlackBG = shade(gameHud, "ButtonsLeftHUDBlackBG", *gui.ButtonsLeftHUD);
   lessons.IntrustionsBlackBG = shade(gameHud, "IntrustionsBlackBG", hud.infoButton->object());
   lessons.InstructionHeader = *handler.InstructionHeader;
 
-  lessons.Tip_Throttle = tip(console, "Tip_Throttle", "SLIDE THE THROTTLE UP TO START ROLLING");
-  lessons.Tip_Radar = tip(console, "Tip_Radar", "THE RADAR POINTS TO YOUR NEXT RING");
-  lessons.Tip_ControlTakeOff =
-      tip(console, "Tip_ControlTakeOff", "HOLD UP TO LIFT THE NOSE AND TAKE OFF");
-  lessons.Tip_ControlCruise = tip(console, "Tip_ControlCruise", "HOLD UP TO KEEP CLIMBING");
-  lessons.Tip_ControlTiltLeft = tip(console, "Tip_ControlTiltLeft", "LEFT BANKS YOU LEFT");
-  lessons.Tip_ControlTiltRight = tip(console, "Tip_ControlTiltRight", "RIGHT BANKS YOU RIGHT");
-  lessons.Tip_Instructions =
-      tip(console, "Tip_Instructions", "THE ? BUTTON SHOWS THE CONTROLS AGAIN");
-  lessons.Tip_LeftRight = tip(console, "Tip_LeftRight", "STEER WITH LEFT AND RIGHT TO THE RING");
-  lessons.Tip_Boost = tip(console, "Tip_Boost", "X2 SPEED DOUBLES YOUR ENGINE");
-  lessons.Tip_LandingGear = tip(console, "Tip_LandingGear", "TAP GEAR TO RAISE THE WHEELS");
-  lessons.Tip_Break = tip(console, "Tip_Break", "HOLD BRAKE TO SLOW DOWN");
+  using style::kMargin;
+  const Vector2 overArrows{kMargin, 400};
+  lessons.Tip_Throttle = tip(console, "Tip_Throttle", kBottomRight, {-kMargin - 130, 300},
+                             "SLIDE THE THROTTLE UP TO START ROLLING");
+  lessons.Tip_Radar = tip(console, "Tip_Radar", kTopLeft, {kMargin + 320, -kMargin - 270},
+                          "THE RADAR POINTS TO YOUR NEXT RING");
+  lessons.Tip_ControlTakeOff = tip(console, "Tip_ControlTakeOff", kBottomLeft, overArrows,
+                                   "HOLD UP TO LIFT THE NOSE AND TAKE OFF");
+  lessons.Tip_ControlCruise =
+      tip(console, "Tip_ControlCruise", kBottomLeft, overArrows, "HOLD UP TO KEEP CLIMBING");
+  lessons.Tip_ControlTiltLeft =
+      tip(console, "Tip_ControlTiltLeft", kBottomLeft, overArrows, "LEFT BANKS YOU LEFT");
+  lessons.Tip_ControlTiltRight =
+      tip(console, "Tip_ControlTiltRight", kBottomLeft, overArrows, "RIGHT BANKS YOU RIGHT");
+  lessons.Tip_Instructions = tip(console, "Tip_Instructions", kTopLeft,
+                                 {kMargin + 130, -kMargin - 345}, "? SHOWS THE CONTROLS AGAIN");
+  lessons.Tip_LeftRight = tip(console, "Tip_LeftRight", kBottomLeft, overArrows,
+                              "STEER WITH LEFT AND RIGHT TO THE RING");
+  lessons.Tip_Boost = tip(console, "Tip_Boost", kTopRight, {-kMargin, -290},
+                          "X2 SPEED DOUBLES YOUR ENGINE: TRY IT");
+  lessons.Tip_LandingGear =
+      tip(console, "Tip_LandingGear", kBottom, {-140, 180}, "TAP GEAR TO RAISE THE WHEELS");
+  lessons.Tip_Break = tip(console, "Tip_Break", kBottom, {60, 180}, "HOLD BRAKE TO SLOW DOWN");
 
   SceneObject& wrongWay = widget(gameHud, "TutorialWrongDirection", {0.5f, 0.5f}, {700, 90}, false);
   label(wrongWay, "Text", Vector2::half(), {700, 90}, "WRONG WAY: TURN BACK", style::kHeadingSize)

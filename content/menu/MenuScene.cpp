@@ -540,10 +540,11 @@ void buildHouseAds(SceneObject& canvas, const GameLinks& links, MenuScene& s) {
   // Behind the slots, a full-screen picture of one of two of the maker's games, drawn afresh
   // each time the panel opens.
   SceneObject& backdrop = houseAds.createChild("FullScreenAd");
-  backdrop.addComponent<engine::UiRect>().fillParent();
+  // Inside the panel's frame.
+  backdrop.addComponent<engine::UiRect>().setSettings(
+      {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-60, -60}});
   auto& backdropImage = backdrop.addComponent<engine::Image>();
   backdropImage.setRaycastTarget(false);
-  backdropImage.setColor({1, 1, 1, 0.35f});
   auto& fullScreen = houseAds.addComponent<game::FullScreenAds>();
   fullScreen.Img = backdropImage;
   auto promoted = [&links](size_t i) {

@@ -132,6 +132,10 @@ TEST(UiPainter, WritesTheScreensForAPersonToLookAtWhenAsked) {
     g.menu().settings.panel->setActive(false);
     g.menu().ratePopup->setActive(true);
     shoot("rate", 10);
+    g.menu().ratePopup->setActive(false);
+    g.menu().houseAdsPanel->setActive(true);
+    shoot("houseads", 10);
+    g.menu().houseAdsPanel->setActive(false);
 
     g.startMission(0, 0, true);
     shoot("flight", 120);

@@ -123,7 +123,7 @@ SceneObject& buildBreak(SceneObject& level, const CheckpointData& data, size_t i
   auto& sparks = burst.addComponent<engine::ParticleSystem>();
   sparks.setEmissionRate(200);
   sparks.look = {
-      .color = {1, 0.8f, 0.3f, 1}, .size = 1.2f, .speed = 18, .spread = 1, .lifetime = 0.8f};
+      .color = {1, 0.8f, 0.3f, 1}, .size = 0.7f, .speed = 12, .spread = 1, .lifetime = 0.8f};
   auto& animation = burst.addComponent<engine::LegacyAnimation>();
   animation.addClip("Break", 1, false);
   auto& speed = burst.addComponent<game::AnimationSpeed>();

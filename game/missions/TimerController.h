@@ -41,7 +41,12 @@ class TimerController : public engine::Component {
   static std::string ClockText(float seconds);
 
  private:
+  static std::string ClockText(int minutes, int seconds);
+
   float mCounter = 0;
+  // What the clock wrote last, and the minutes and seconds it shows.
+  std::string shown_;
+  int shownMinutes_ = -1, shownSeconds_ = -1;
 };
 
 }  // namespace game

@@ -46,6 +46,11 @@ TEST(TimerController, CountsGameTimeWhileItRunsAndShowsItEveryFrame) {
   c.t.runFor(61.5);
   EXPECT_NEAR(c.clock->Elapsed(), 61.5f, 0.05f);
   EXPECT_EQ(c.text->text(), "00:01:01");
+  // Within the same second the text stays, but a label written over shows the clock again at
+  // the next frame.
+  c.text->setText("overwritten");
+  c.t.run(1);
+  EXPECT_EQ(c.text->text(), "00:01:01");
 
   // Paused for any length of real time: nothing is added.
   c.t.engine.time().setTimeScale(0);

@@ -213,7 +213,19 @@ std::string mapSvg(const content::LevelData& level, const WorldMap& world) {
         a.position.x - side / 2, a.position.z - side / 2, side, side, 1 / view.scale());
   }
   view.end(svg);
-  view.drawLabels(svg, world);
+  // The marks, their numbers and heights, the start, the north arrow and the scale bar stay
+  // readable: the places are named beside them.
+  std::vector<TopView::Box> marks{
+      {kWidth - 60, kHeader, kWidth, kHeader + 50},
+      {0, kHeader + kWidth - 50, 200, kHeader + kWidth},
+      {view.pixelX(start.position.x) - 14, view.pixelY(start.position.z) - 16,
+       view.pixelX(start.position.x) + 14, view.pixelY(start.position.z) + 14}};
+  for (const content::CheckpointData& c : level.checkpoints) {
+    double x = view.pixelX(c.position.x), y = view.pixelY(c.position.z);
+    marks.push_back({x - 14, y - 14, x + 14, y + 14});
+    marks.push_back({x + 10, y - 22, x + 52, y + 10});
+  }
+  view.drawLabels(svg, world, marks);
 
   // The way from the start through each checkpoint in turn, then the marks over it.
   svg += fmt::format(

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "apps/fernflight/WorldMap.h"
@@ -141,7 +143,8 @@ void TopView::end(std::string& svg) const {
   svg += "</g>\n";
 }
 
-void TopView::drawLabels(std::string& svg, const WorldMap& map) const {
+void TopView::drawLabels(std::string& svg, const WorldMap& map,
+                         std::span<const Box> keepClear) const {
   // Each place's footprints gather into clusters; a cluster is named once, under it.
   struct Cluster {
     std::string name;
@@ -174,6 +177,7 @@ void TopView::drawLabels(std::string& svg, const WorldMap& map) const {
   svg +=
       "<g id=\"place-names\" font-size=\"13\" text-anchor=\"middle\" fill=\"#303030\" "
       "stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+  std::vector<Box> placed;
   for (const Cluster& c : clusters) {
     // What lies in view of the place: a wide one (the sea) is named in the middle of it.
     double minX = std::max(c.extent.minX, viewMinX), maxX = std::min(c.extent.maxX, viewMaxX);
@@ -182,14 +186,36 @@ void TopView::drawLabels(std::string& svg, const WorldMap& map) const {
     // Kept whole inside the view, at about 7 pixels a letter.
     double room = 4 + 3.6 * static_cast<double>(c.name.size());
     double x = std::clamp(pixelX((minX + maxX) / 2), left_ + room, left_ + side_ - room);
-    // Under the place; above it near the view's foot; in its middle when it is wide.
-    double y = pixelY(minZ) + 15;
+    // Under the place, else above it, else beside it, wherever it covers nothing drawn over
+    // the map; a wide place (the sea) is named in its middle.
+    std::vector<std::pair<double, double>> spots;
     if ((maxZ - minZ) * scale_ > side_ / 3) {
-      y = pixelY((minZ + maxZ) / 2);
-    } else if (y > top_ + side_ - 4) {
-      y = pixelY(maxZ) - 6;
+      spots.emplace_back(x, pixelY((minZ + maxZ) / 2));
+    } else {
+      double below = pixelY(minZ) + 15, above = pixelY(maxZ) - 6;
+      double middle = (pixelY(minZ) + pixelY(maxZ)) / 2 + 5;
+      spots = {{x, below},
+               {x, above},
+               {pixelX(maxX) + room + 4, middle},
+               {pixelX(minX) - room - 4, middle}};
     }
-    if (y > top_ + side_ - 4 || y < top_ + 14) continue;
+    std::optional<Box> chosen;
+    for (auto [sx, sy] : spots) {
+      Box box{sx - room, sy - 12, sx + room, sy + 3};
+      if (box.x0 < left_ || box.x1 > left_ + side_ || box.y0 < top_ || box.y1 > top_ + side_)
+        continue;
+      if (!chosen) chosen = box;
+      auto covers = [&box](const Box& other) { return box.overlaps(other); };
+      if (std::none_of(keepClear.begin(), keepClear.end(), covers) &&
+          std::none_of(placed.begin(), placed.end(), covers)) {
+        chosen = box;
+        break;
+      }
+    }
+    if (!chosen) continue;
+    placed.push_back(*chosen);
+    x = (chosen->x0 + chosen->x1) / 2;
+    double y = chosen->y1 - 3;
     svg += fmt::format("<text x=\"{:.1f}\" y=\"{:.1f}\">{}</text>\n", x, y, escaped(c.name));
   }
   svg += "</g>\n";

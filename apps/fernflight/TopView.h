@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,8 +38,15 @@ class TopView {
   void drawRunways(std::string& svg) const;
   void end(std::string& svg) const;
 
-  /// After `end`: the names of the places in view, the scale bar and the north arrow.
-  void drawLabels(std::string& svg, const WorldMap& map) const;
+  /// A rectangle of pixels, left, top, right, bottom.
+  struct Box {
+    double x0, y0, x1, y1;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+  };
+
+  /// After `end`: the names of the places in view, placed off `keepClear` (what is drawn over
+  /// the map) where they can be; then the scale bar and the north arrow.
+  void drawLabels(std::string& svg, const WorldMap& map, std::span<const Box> keepClear = {}) const;
   void drawScaleAndNorth(std::string& svg) const;
 
   /// `text` safe inside an SVG or XML element or attribute.

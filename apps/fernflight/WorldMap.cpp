@@ -20,8 +20,10 @@ using engine::Vector3;
 constexpr const char* kGround = "Ground";
 // Boxes thinner than this are paint on a surface.
 constexpr float kPaintThickness = 0.1f;
-// A height field's cells are banded every this many metres; lower cells are the ground.
-constexpr float kBand = 100, kLowest = 2;
+// A height field's cells fall into this many bands of height, from its lowest above the ground
+// to its highest, so that a low island reads as plainly as a range; lower cells are the ground.
+constexpr int kBands = 5;
+constexpr float kLowest = 2;
 // How much paler than in the game a flat sheet (the sea) is drawn, so that routes stand out.
 constexpr float kSheetTint = 0.45f;
 
@@ -95,19 +97,20 @@ void WorldMap::takeObject(const engine::SceneObject& object, const std::string& 
           footprints_.push_back(f);
           continue;
         }
+        const float band = highest / kBands;
         // Each row of cells in runs of one band, so that a range reads as its contours.
         for (int row = 0; row + 1 < rows; ++row) {
           int runStart = 0, runBand = -1;
           for (int column = 0; column <= columns - 1; ++column) {
-            int band = -1;
+            int level = -1;
             float cell = 0;
             if (column + 1 < columns) {
               cell = (height(column, row) + height(column + 1, row) + height(column, row + 1) +
                       height(column + 1, row + 1)) /
                      4;
-              band = cell < kLowest ? -1 : static_cast<int>(cell / kBand);
+              level = cell < kLowest ? -1 : std::min(kBands - 1, static_cast<int>(cell / band));
             }
-            if (band == runBand) continue;
+            if (level == runBand) continue;
             if (runBand >= 0) {
               float x0 = static_cast<float>(runStart) * cellX;
               float x1 = static_cast<float>(column) * cellX;
@@ -117,12 +120,12 @@ void WorldMap::takeObject(const engine::SceneObject& object, const std::string& 
               Footprint cellRun = f;
               cellRun.x = middle.x, cellRun.z = middle.z;
               cellRun.width = x1 - x0, cellRun.depth = cellZ;
-              cellRun.top = middle.y + (static_cast<float>(runBand) + 1) * kBand;
+              cellRun.top = middle.y + (static_cast<float>(runBand) + 1) * band;
               cellRun.colour =
-                  paler(shape->color, std::max(0.f, 0.7f - 0.14f * static_cast<float>(runBand)));
+                  paler(shape->color, 0.5f - 0.5f * static_cast<float>(runBand) / kBands);
               footprints_.push_back(cellRun);
             }
-            runStart = column, runBand = band;
+            runStart = column, runBand = level;
           }
         }
         continue;

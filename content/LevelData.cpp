@@ -78,6 +78,16 @@ CheckpointData readCheckpoint(JsonReader checkpoint, engine::Vector3 previous) {
     c.heading = (way.x == 0 && way.z == 0) ? 0 : std::atan2(way.x, way.z) * engine::kRadToDeg;
   }
   c.instruction = checkpoint.text("instruction");
+  if (checkpoint.find("look")) {
+    std::string look = checkpoint.text("look");
+    if (look == "gate") {
+      c.look = CheckpointLook::Gate;
+    } else if (look == "iceberg") {
+      c.look = CheckpointLook::Iceberg;
+    } else {
+      checkpoint.fail("look", fmt::format("unknown look \"{}\" (expected gate or iceberg)", look));
+    }
+  }
   checkpoint.refuseOthers();
   return c;
 }
@@ -96,6 +106,12 @@ LevelData readLevel(JsonReader entry) {
                                      joined(runways)));
   }
   level.startDistance = start.number("distance", {.min = 0, .max = kWorld.max});
+  if (const json* reverse = start.find("reverse")) {
+    if (!reverse->is_boolean())
+      start.fail("reverse",
+                 fmt::format("must be true or false, got {}", JsonReader::typeName(*reverse)));
+    level.reverse = reverse->get<bool>();
+  }
   start.refuseOthers();
 
   const json& checkpoints = entry.array("checkpoints", "an array of checkpoints");

@@ -10,6 +10,14 @@
 
 namespace content {
 
+/// How a checkpoint of the path is drawn, besides its zone: the game's hoops and boxes by its
+/// tag, or a thing of the mission's story that the zone stands in.
+enum class CheckpointLook {
+  Standard,  // a hoop for the zones flown through, a box with corner poles for the rest
+  Gate,      // a race gate: two pylons with a banner across their tops
+  Iceberg,   // a floe of ice standing out of the sea, which breaks when flown through
+};
+
 /// One trigger of a mission's path, in flying order. World units are metres; the world's ground
 /// lies at height 0.
 struct CheckpointData {
@@ -20,6 +28,7 @@ struct CheckpointData {
   /// previous checkpoint (for the first, from the main airport at the origin) to this one.
   float heading = 0;
   std::string instruction;  // shown on the HUD when this checkpoint opens; not empty
+  CheckpointLook look = CheckpointLook::Standard;
 };
 
 /// A trigger zone that is on as long as its level is, outside the checkpoint path: the
@@ -43,14 +52,17 @@ struct AddonData {
 ///   {"mission": 0, "start": {"runway": "Main", "distance": 30},
 ///    "checkpoints": [{"tag": "Checkpoint", "position": [0, 50, 900], "instruction": "..."}]}
 ///
-/// Optional per checkpoint: "size" (three positive numbers) and "heading" (degrees); per level:
-/// "addon" ({"position": [...], "size": [...]}), "zones" ([{"tag", "position", "size"}, ...]) and
-/// "design" (the designer's paragraph on what the flight asks of the player, for the mission
-/// design document; never shown in the game). Unknown fields are refused.
+/// Optional per checkpoint: "size" (three positive numbers), "heading" (degrees) and "look"
+/// ("gate" or "iceberg"); in "start", "reverse" (true to take off from the runway's far end, the
+/// other way along it); per level: "addon" ({"position": [...], "size": [...]}), "zones"
+/// ([{"tag", "position", "size"}, ...]) and "design" (the designer's paragraph on what the flight
+/// asks of the player, for the mission design document; never shown in the game). Unknown fields
+/// are refused.
 struct LevelData {
   int mission = 0;           // 0 to 15 index the catalogue, 16 is the controls tutorial
   std::string runway;        // the runway the flight starts on, one of `game::RunwayNames`
   float startDistance = 30;  // from the runway's threshold along it, metres, >= 0
+  bool reverse = false;      // from the far end instead, `startDistance` in from it
   std::vector<CheckpointData> checkpoints;
   std::vector<ZoneData> zones;
   std::optional<AddonData> addon;

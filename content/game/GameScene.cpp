@@ -90,6 +90,14 @@ engine::Color colourOf(const std::string& tag) {
   return {0.3f, 0.6f, 1, 1};
 }
 
+// The runway a level's flight takes off from, as the pilot sees it: from the end it starts at
+// towards the other.
+game::Runway startRunway(const LevelData* data) {
+  game::Runway runway = GameWorld::runway(data ? data->runway : game::RunwayNames::kMain);
+  if (data && data->reverse) std::swap(runway.threshold, runway.end);
+  return runway;
+}
+
 constexpr float kHoopTube = 3.5f;
 constexpr float kPoleHeight = 14;
 
@@ -151,6 +159,54 @@ SceneObject& buildBreak(SceneObject& level, const CheckpointData& data, size_t i
   return burst;
 }
 
+// What a checkpoint's look adds to its zone, in the zone's frame (x across the way, the zone's
+// centre at the origin, the ground `data.position.y` below it). Parts of the zone, they go when
+// it is passed.
+void buildLook(SceneObject& zone, const CheckpointData& data) {
+  const float ground = -data.position.y;
+  switch (data.look) {
+    case CheckpointLook::Standard:
+      return;
+    case CheckpointLook::Gate: {
+      // Race pylons stand on the ground either side of the hoop, chequered at the top.
+      float top = data.size.y / 2 + 4;
+      float height = top - ground;
+      for (float side : {-1.f, 1.f}) {
+        SceneObject& pylon = zone.createChild("Pylon");
+        pylon.transform().setLocalPosition({side * (data.size.x / 2 + 3), ground + height / 2, 0});
+        paint(pylon, RenderShape::Kind::Cylinder, {2.5f, height, 0}, {0.92f, 0.15f, 0.12f, 1});
+        SceneObject& cap = pylon.createChild("Cap");
+        cap.transform().setLocalPosition({0, height / 2 - 2, 0});
+        paint(cap, RenderShape::Kind::Cylinder, {2.8f, 4, 0}, {0.95f, 0.95f, 0.95f, 1});
+      }
+      return;
+    }
+    case CheckpointLook::Iceberg: {
+      // A floe standing out of the sea, its peak a little below the hoop's centre where the
+      // aircraft passes: broad at the water line, a peak and a shoulder above, pale
+      // blue-white. Not solid: flying through the hoop breaks it.
+      const engine::Color kIce{0.86f, 0.93f, 0.98f, 1};
+      const engine::Color kShade{0.7f, 0.84f, 0.93f, 1};
+      float peak = std::max(6.f, data.position.y - 12);
+      struct Block {
+        Vector3 at, size;
+        engine::Color colour;
+      };
+      const Block kBlocks[] = {
+          {{0, peak * 0.2f, 0}, {data.size.x * 0.8f, peak * 0.4f, data.size.x * 0.6f}, kShade},
+          {{-4, peak * 0.5f, 2}, {data.size.x * 0.5f, peak * 0.6f, data.size.x * 0.4f}, kIce},
+          {{6, peak * 0.75f, -3}, {data.size.x * 0.25f, peak * 0.5f, data.size.x * 0.25f}, kIce},
+      };
+      for (const Block& b : kBlocks) {
+        SceneObject& ice = zone.createChild("Iceberg");
+        ice.transform().setLocalPosition({b.at.x, ground + b.at.y, b.at.z});
+        paint(ice, RenderShape::Kind::Box, b.size, b.colour);
+      }
+      return;
+    }
+  }
+}
+
 // The trigger zone of one checkpoint; hoops for the zones flown through, boxes for the rest.
 SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, size_t index) {
   SceneObject& zone = level.createChild(fmt::format("{}{}", data.tag, index));
@@ -180,6 +236,7 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
       }
     }
   }
+  buildLook(zone, data);
   zone.createChild("Minimap").addComponent<platform::MinimapItem>();
   if (hasRule(data.tag, Rule::Target)) {
     // A target turns about the vertical while it waits to be broken.
@@ -197,7 +254,7 @@ SceneObject& buildLevel(SceneObject& levels, int mission, const LevelData* data)
   auto& path = level.addComponent<game::MissionPath>();
 
   SceneObject& start = level.createChild("StartPosition");
-  game::Runway runway = GameWorld::runway(data ? data->runway : "Main");
+  game::Runway runway = startRunway(data);
   Vector3 way = (runway.end - runway.threshold).normalized();
   start.transform().setLocalPosition(runway.threshold + way * (data ? data->startDistance : 30));
   start.transform().setLocalEulerAngles({0, std::atan2(way.x, way.z) * engine::kRadToDeg, 0});
@@ -310,7 +367,7 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
       if (m == mission) {
         s.level = level;
         s.path = level.getComponent<game::MissionPath>();
-        s.runway = GameWorld::runway(data ? data->runway : game::RunwayNames::kMain);
+        s.runway = startRunway(data);
       }
     }
 

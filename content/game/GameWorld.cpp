@@ -447,6 +447,56 @@ void buildLandmarks(engine::Engine& engine) {
   paint(tent, RenderShape::Kind::Box, {0.1f, 1.6f, 2.6f}, {0.95f, 0.1f, 0.1f, 1}, {3, 6.5f, 1.3f});
 }
 
+// A pad of concrete a little above the grass, so that the two never share a plane.
+void pad(SceneObject& object, Vector3 size, engine::Color colour) {
+  paint(object, RenderShape::Kind::Plane, {size.x, 0, size.z}, colour, {0, 0.15f, 0});
+}
+
+// The marines' vehicle depot south-east of the main airport, where the transport's vehicle is
+// lifted: a yard with armoured vehicles in a row and two sheds beside it, clear of the way in
+// from the airport.
+void buildDepot(engine::Engine& engine) {
+  SceneObject& depot = engine.createObject("VehicleDepot");
+  depot.transform().setPosition({600, 0, -1600});
+  pad(depot, {120, 0, 120}, {0.55f, 0.55f, 0.52f, 1});
+  const engine::Color kOlive{0.33f, 0.37f, 0.2f, 1};
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& vehicle = depot.createChild("Vehicle");
+    vehicle.transform().setLocalPosition({-30 + 20 * static_cast<float>(i), 1.4f, 40});
+    paint(vehicle, RenderShape::Kind::Box, {4, 2.5f, 7}, kOlive);
+  }
+  for (float z : {-30.f, 20.f}) {
+    SceneObject& shed = depot.createChild("Shed");
+    shed.setTag("Building");
+    Vector3 size{30, 8, 40};
+    shed.transform().setLocalPosition({85, size.y / 2, z});
+    shed.addComponent<engine::BoxCollider>().setSize(size);
+    paint(shed, RenderShape::Kind::Box, size, {0.5f, 0.52f, 0.45f, 1});
+  }
+}
+
+// The friendly landing zone on the sea's southern shore, where the vehicle is set down: a pad
+// marked with a white H and an orange beacon at each corner, seen from far out over the water.
+void buildLandingZone(engine::Engine& engine) {
+  SceneObject& zone = engine.createObject("FriendlyLandingZone");
+  zone.transform().setPosition({3900, 0, -6500});
+  constexpr float kSide = 50;
+  pad(zone, {kSide, 0, kSide}, {0.4f, 0.42f, 0.3f, 1});
+  auto stroke = [&zone](Vector3 size, float x, float z) {
+    paint(zone, RenderShape::Kind::Box, {size.x, 0.1f, size.z}, kWhitePaint, {x, 0.2f, z});
+  };
+  stroke({3, 0, 24}, -8, 0);
+  stroke({3, 0, 24}, 8, 0);
+  stroke({13, 0, 3}, 0, 0);
+  for (float x : {-0.5f, 0.5f}) {
+    for (float z : {-0.5f, 0.5f}) {
+      SceneObject& beacon = zone.createChild("Beacon");
+      beacon.transform().setLocalPosition({x * kSide, 3, z * kSide});
+      paint(beacon, RenderShape::Kind::Cylinder, {1.2f, 6, 0}, {1, 0.45f, 0.05f, 1});
+    }
+  }
+}
+
 }  // namespace
 
 game::Runway GameWorld::runway(std::string_view name) {
@@ -474,6 +524,8 @@ void GameWorld::build(engine::Engine& engine) {
   buildTrees(engine);
   buildCarrier(engine);
   buildLandmarks(engine);
+  buildDepot(engine);
+  buildLandingZone(engine);
 }
 
 }  // namespace content

@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/flight/AeroplaneController.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TriggerRule.h"
 
@@ -14,6 +16,10 @@ namespace {
 constexpr float kTurnHeight = 20;
 // Checkpoints are flown through at their centre's height; no lower than this.
 constexpr float kLowestHeight = 15;
+// Game seconds past a checkpoint it missed before the pilot comes round for it again.
+constexpr float kRetryAfter = 3;
+// ... and the distance it first flies on, so that it comes back round with room to line up.
+constexpr float kRetryDistance = 700;
 
 // Horizontal distance from `point` to the centreline of `r`, between its ends.
 float distanceToCentreline(const game::Runway& r, engine::Vector3 point) {
@@ -56,7 +62,16 @@ void MissionPilot::onFrame() {
   if (pilot.phase() == game::AutopilotPhase::Climb && pilot.heightAboveRunway() < kTurnHeight)
     return;
   if (p.index < 0 || static_cast<size_t>(p.index) >= p.Checkpoints.size()) return;
-  if (p.index == target_) return;
+  if (p.index == target_) {
+    // Gone past the open checkpoint without passing it: turn round and try it again, as a
+    // player would.
+    engine::Vector3 away =
+        p.Checkpoints[p.index].transform().position() - pilot.aircraft->transform().position();
+    away.y = 0;
+    missedFor_ = pilot.arrived() ? missedFor_ + engine::time().deltaTime() : 0;
+    if (missedFor_ < kRetryAfter || away.magnitude() < kRetryDistance) return;
+  }
+  missedFor_ = 0;
   engine::SceneObject& open = p.Checkpoints[p.index];
   if (!open.activeInHierarchy()) return;
   target_ = p.index;
@@ -64,7 +79,12 @@ void MissionPilot::onFrame() {
     pilot.land(runwayUnder(open.transform().position()));
   } else {
     engine::Vector3 point = open.transform().position();
-    pilot.flyTo(point, std::max(kLowestHeight, point.y));
+    float height = std::max(kLowestHeight, point.y);
+    // A hoop is flown through square on, along the way it faces; a zone is flown into.
+    if (open.findChild("Hoop"))
+      pilot.flyThrough(point, open.transform().forward(), height);
+    else
+      pilot.flyTo(point, height);
   }
 }
 

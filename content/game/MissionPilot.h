@@ -38,6 +38,7 @@ class MissionPilot : public engine::Component {
  private:
   bool started_ = false;
   int target_ = -1;
+  float missedFor_ = 0;  // game seconds since it went past the open checkpoint
 };
 
 }  // namespace content

@@ -96,7 +96,17 @@ void Autopilot::takeOff(const Runway& runway, float height) {
   start(AutopilotPhase::TakeOffRoll);
 }
 
+void Autopilot::flyThrough(Vector3 point, Vector3 direction, float height) {
+  flyTo(point, height);
+  Vector3 way = flat(direction);
+  if (way.magnitude() > 0) line_ = way.normalized();
+  // Which side of the point it starts on, along the line: it goes through once it is on the
+  // other (coming round for another try it may start beyond it).
+  lineSide_ = dot(flat(point - now_.position), line_) >= 0 ? 1.f : -1.f;
+}
+
 void Autopilot::flyTo(Vector3 point, float height) {
+  line_ = Vector3::zero();
   target_ = point;
   targetHeight_ = height;
   arrived_ = false;
@@ -275,12 +285,21 @@ void Autopilot::flyCruise() {
     Vector3 toTarget = flat(target_ - now_.position);
     float distance = toTarget.magnitude();
     closest_ = std::min(closest_, distance);
+    float ahead = dot(toTarget, line_);
+    bool lined = line_.magnitude() > 0;
     // A point inside the turning circle is passed rather than reached: once it has been near
-    // and falls behind, it counts as reached.
-    if (distance < settings.arrivalRadius ||
-        (closest_ < 2 * settings.arrivalRadius && distance > closest_ + 20)) {
+    // and falls behind, it counts as reached. A point on a line is steered for until the
+    // aircraft is across it, so that it goes through it.
+    bool reached = lined ? (ahead * lineSide_ <= 0 && distance < 2 * settings.arrivalRadius)
+                         : distance < settings.arrivalRadius;
+    if (reached || (closest_ < 2 * settings.arrivalRadius && distance > closest_ + 20)) {
       arrived_ = true;
       holdTrack_ = now_.track;
+    } else if (ahead > settings.lineLookahead) {
+      // Short of the point by more than the lookahead: steer for the place that far ahead of
+      // the aircraft on the line, which joins it and then follows it to the point.
+      Vector3 onLine = target_ - line_ * (ahead - settings.lineLookahead);
+      holdTrack_ = compass(flat(onLine - now_.position));
     } else {
       holdTrack_ = compass(toTarget);
     }

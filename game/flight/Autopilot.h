@@ -71,6 +71,7 @@ struct AutopilotSettings {
   float deckTouchdownDistance = 45;
   float gearUpHeight = 30;    // after take-off the gear comes up above this height
   float arrivalRadius = 150;  // `flyTo` has arrived within this horizontal distance
+  float lineLookahead = 250;  // `flyThrough` steers for the point this far ahead on its line
   float stoppedSpeed = 0.5f;  // at rest below this forward speed
 };
 
@@ -136,6 +137,9 @@ class Autopilot : public engine::Component {
   /// `arrived()` once within the arrival radius or past the point. It keeps the heading after
   /// arriving until the next command.
   void flyTo(engine::Vector3 point, float height);
+  /// As `flyTo`, but joins the line through `point` along `direction` (seen from above) on the
+  /// way, so that it passes `point` heading that way: a gate or a street is flown square on.
+  void flyThrough(engine::Vector3 point, engine::Vector3 direction, float height);
   /// Lands on `runway` from where the aircraft is: lowers the gear, joins the centreline and
   /// the glide path, flares, touches down and brakes to a stop.
   void land(const Runway& runway);
@@ -213,6 +217,8 @@ class Autopilot : public engine::Component {
   AutopilotPhase phase_ = AutopilotPhase::Idle;
   Runway runway_;
   engine::Vector3 target_;
+  engine::Vector3 line_;  // `flyThrough`'s way through the point, flat and of length 1; else 0
+  float lineSide_ = 1;    // +1 when `flyThrough` began short of the point along `line_`, else -1
   float targetHeight_ = 0;
   float holdTrack_ = 0;
   bool flyingToPoint_ = false;

@@ -25,11 +25,12 @@ using alloc_test::kCountsAllocations;
 using content::GameScene;
 
 constexpr double kFrame = 1.0 / 60;
-// The City Tour's fourth ring is the far end of its longest leg, 1.6 km along the city's east
-// side: a quarter of a minute of it is level flight with nothing opening or closing.
+// The City Tour's fourth ring is the far end of its run down the high street, 1.45 km from the
+// ring that lines it up: a quarter of a minute of it is level flight between the towers with
+// nothing opening or closing.
 constexpr int kCityTour = 3;
 constexpr int kLongLeg = 3;
-constexpr float kLegHeight = 150;
+constexpr float kLegHeight = 30;
 
 platform::PlatformSettings adAccount() {
   platform::PlatformSettings settings;

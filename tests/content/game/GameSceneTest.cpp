@@ -114,13 +114,19 @@ TEST_F(GameSceneFixture, ACountingMissionStartsOnTheRunwayWithItsFirstGateOpen) 
   EXPECT_EQ(scene->hud.counter->text(), "0/5");
   EXPECT_TRUE(scene->aircraft->activeInHierarchy());
 
-  // On its wheels at the start marker, 30 m along the main runway, and still there a second
-  // later: the runway holds it up and nothing crashed it.
+  // On its wheels at the start marker, as far along the main runway as the level puts it, and
+  // still there a second later: the runway holds it up and nothing crashed it.
   t.runFor(1);
+  content::LevelData::Load levels =
+      content::LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+  const content::LevelData* level = levels.find(1);
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->runway, "Main");
+  ASSERT_FALSE(level->reverse);
   game::Runway runway = content::GameWorld::runway("Main");
   engine::Vector3 at = scene->aircraft->transform().position();
   EXPECT_NEAR(at.x, runway.threshold.x, 0.5f);
-  EXPECT_NEAR(at.z, runway.threshold.z + 30, 0.5f);
+  EXPECT_NEAR(at.z, runway.threshold.z + level->startDistance, 0.5f);
   EXPECT_LT(scene->plane->Altitude(), 3.f);
   EXPECT_TRUE(scene->plane->AircraftBody->activeSelf()) << "the aircraft is intact";
 

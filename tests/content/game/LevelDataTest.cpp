@@ -111,7 +111,12 @@ TEST(LevelData, NamesTheFileTheEntryAndTheFieldOfEachFault) {
       {"unknown checkpoint field",
        [](json& f) { f["levels"][0]["checkpoints"][0]["colour"] = "red"; },
        "levels.json: level 0, checkpoint 0: colour: unknown field (expected: tag, position, size, "
-       "heading, instruction)"},
+       "heading, instruction, look)"},
+      {"unknown look", [](json& f) { f["levels"][0]["checkpoints"][0]["look"] = "cloud"; },
+       "levels.json: level 0, checkpoint 0: look: unknown look \"cloud\" (expected gate or "
+       "iceberg)"},
+      {"reverse not a flag", [](json& f) { f["levels"][0]["start"]["reverse"] = "yes"; },
+       "levels.json: level 0: start.reverse: must be true or false, got a string"},
       {"unknown runway", [](json& f) { f["levels"][1]["start"]["runway"] = "Moon"; },
        "levels.json: level 1: start.runway: unknown runway \"Moon\" (expected one of: Main, Old, "
        "Carrier)"},

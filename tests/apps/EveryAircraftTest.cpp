@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,7 +14,14 @@ namespace {
 
 // Every aircraft of the hangar, by index in data/aircraft.json.
 constexpr int kAircraftCount = 11;
-constexpr int kRaceGates = 1;
+
+// The missions every aircraft must be able to fly: the race's gates, the carrier's fuel run and
+// the landing class, whose rings lead down to a runway away from the start.
+struct Flight {
+  int mission;
+  const char* title;
+};
+constexpr Flight kFlights[] = {{1, "Race Gates"}, {8, "Airforce"}, {15, "Landing Class"}};
 
 class EveryAircraft : public SaveFixture, public ::testing::WithParamInterface<int> {
  protected:
@@ -30,16 +38,20 @@ TEST(EveryAircraftList, TheHangarHoldsElevenNamedAircraft) {
   }
 }
 
-TEST_P(EveryAircraft, FliesTheRaceGatesUnderTheAutopilot) {
-  // A player who has passed the takeoff class, so the race is open to them.
-  writeSave("('Mission_1', 'int', 1)");
-  auto run = fernflight({"fly", "--mission", std::to_string(kRaceGates), "--aircraft", aircraft(),
-                         "--json", "--prefs", save});
-  ASSERT_EQ(run.status, 0) << run.out << run.err;
-  json report = json::parse(run.out);
-  EXPECT_EQ(report["mission"], kRaceGates);
-  EXPECT_EQ(report["title"], "Race Gates");
-  EXPECT_EQ(report["outcome"], "completed") << run.out;
+TEST_P(EveryAircraft, FliesTheRaceTheFuelRunAndTheLandingClassUnderTheAutopilot) {
+  for (const Flight& flight : kFlights) {
+    SCOPED_TRACE(flight.title);
+    // A fresh save each time; the developer controls open the mission and give the aircraft.
+    std::filesystem::remove(save);
+    auto run = fernflight({"fly", "--mission", std::to_string(flight.mission), "--aircraft",
+                           aircraft(), "--developer", "--json", "--prefs", save});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    json report = json::parse(run.out);
+    EXPECT_EQ(report["mission"], flight.mission);
+    EXPECT_EQ(report["title"], flight.title);
+    EXPECT_EQ(report["outcome"], "completed") << run.out;
+    EXPECT_EQ(report["aircraft"]["index"], GetParam()) << run.out;
+  }
 }
 
 TEST_P(EveryAircraft, FliesTheTestCircuitAndStopsOnTheRunway) {

@@ -4,12 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,19 @@ TEST_F(FlyCommand, AllFliesEveryMissionThroughTheMenuAndTheDoubleRewardPaysAgain
   EXPECT_EQ(paid, 2 * 70500) << "every catalogue reward, twice";
 }
 
+// The game time a report's clock shows ("00:02:17"), in seconds.
+int clockSeconds(const json& line) {
+  const std::string text = line["time"].get<std::string>();
+  int h = 0, m = 0, sec = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d", &h, &m, &sec) != 3) return -1;
+  return (h * 60 + m) * 60 + sec;
+}
+
+// Every flight, the tutorial's included, keeps the player busy for one to eight minutes of game
+// time under the autopilot.
+constexpr int kShortestFlight = 60;
+constexpr int kLongestFlight = 8 * 60;
+
 // The mobile analytics events of the ad manager, in order.
 std::vector<std::string> adEvents(const std::string& file) {
   std::vector<std::string> names;
@@ -200,6 +214,8 @@ TEST_F(FlyCommand, AllOnAFreshSaveCompletesEveryMissionWithAdsAndWithout) {
     int paid = 0;
     for (const json& line : report) {
       EXPECT_EQ(line["outcome"], "completed") << line;
+      EXPECT_GE(clockSeconds(line), kShortestFlight) << line;
+      EXPECT_LE(clockSeconds(line), kLongestFlight) << line;
       paid += line["cash_after"].get<int>() - line["cash_before"].get<int>();
     }
     EXPECT_EQ(paid, 70500) << "each catalogue reward once";
@@ -241,6 +257,8 @@ TEST_F(FlyCommand, TheTutorialFlightIsFlownFromTheSettingsOrByTouchToStart) {
   EXPECT_EQ(report[0]["name"], "Tutorial flight (--mission tutorial)");
   EXPECT_EQ(report[0]["aircraft"], nullptr) << "the tutorial has no garage";
   EXPECT_EQ(report[0]["outcome"], "completed");
+  EXPECT_GE(clockSeconds(report[0]), kShortestFlight) << report[0];
+  EXPECT_LE(clockSeconds(report[0]), kLongestFlight) << report[0];
   EXPECT_EQ(report[0]["cash_after"], report[0]["cash_before"]) << "the tutorial pays nothing";
   EXPECT_NE(rows().find("TutorialLevel_01|int|1"), std::string::npos) << rows();
 

@@ -8,6 +8,7 @@
 
 #include "content/LevelData.h"
 #include "content/game/GameWorld.h"
+#include "game/missions/MissionData.h"
 #include "game/missions/RunwayNames.h"
 #include "game/missions/TriggerRule.h"
 
@@ -281,6 +282,24 @@ TEST(LevelData, NoTwoShippedMissionsShareAStartAndARoute) {
           << " m along runway " << a.runway << " and fly the same " << a.checkpoints.size()
           << " checkpoints";
     }
+  }
+}
+
+TEST(LevelData, EveryShippedLevelSaysWhatItsDesignIsInAParagraphOfItsOwn) {
+  LevelData::Load load = LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+  ASSERT_TRUE(load.ok()) << load.error;
+  std::vector<const LevelData*> described;
+  for (int mission = 0; mission < game::MissionData::kLevelCount; ++mission) {
+    const LevelData* level = load.find(mission);
+    ASSERT_NE(level, nullptr) << "no level for mission " << mission;
+    EXPECT_FALSE(level->design.empty()) << "level " << mission << " has no \"design\" paragraph";
+    EXPECT_EQ(level->design.find('\n'), std::string::npos)
+        << "level " << mission << ": the design is one paragraph";
+    for (const LevelData* other : described) {
+      EXPECT_TRUE(level->design.empty() || level->design != other->design)
+          << "levels " << other->mission << " and " << mission << " share their design text";
+    }
+    described.push_back(level);
   }
 }
 

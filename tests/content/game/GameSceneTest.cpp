@@ -169,6 +169,62 @@ TEST_F(GameSceneFixture, EverythingAnAircraftCanTouchCanBeSeen) {
   EXPECT_TRUE(unseen.empty()) << unseen.front();
 }
 
+TEST_F(GameSceneFixture, AReversedStartTakesOffFromTheRunwaysFarEndTheOtherWay) {
+  content::LevelData::Load levels =
+      content::LevelData::load(std::string(FERNFLIGHT_DATA_DIR) + "/levels.json");
+  constexpr int kTransport = 4;
+  const content::LevelData* level = levels.find(kTransport);
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->reverse) << "the vehicle lift takes off to the south";
+  load(kTransport, false);
+  t.runFor(1);
+
+  game::Runway runway = content::GameWorld::runway(level->runway);
+  engine::Vector3 way = (runway.end - runway.threshold).normalized();
+  engine::Vector3 expected = runway.end - way * level->startDistance;
+  engine::Vector3 at = scene->aircraft->transform().position();
+  EXPECT_NEAR(at.x, expected.x, 0.5f);
+  EXPECT_NEAR(at.z, expected.z, 0.5f);
+  EXPECT_LT(dot(scene->aircraft->transform().forward(), way), -0.99f) << "facing back along it";
+  EXPECT_TRUE(scene->plane->AircraftBody->activeSelf()) << "the aircraft is intact";
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+// A checkpoint's look, by the mission that uses it: what the look adds to each of its zones.
+struct LookCase {
+  int mission;
+  const char* part;
+};
+
+class CheckpointLooks : public GameSceneFixture, public ::testing::WithParamInterface<LookCase> {};
+
+TEST_P(CheckpointLooks, StandInTheirZonesWithNothingSolidToHit) {
+  const LookCase& c = GetParam();
+  load(c.mission, false);
+  game::MissionPath& path = *scene->path;
+  ASSERT_EQ(path.Checkpoints.size(), 5u);
+  for (long long i = 0; i < 5; ++i) {
+    engine::SceneObject& zone = path.Checkpoints[i];
+    int parts = 0;
+    visit(zone, [&](const engine::SceneObject& o) {
+      if (o.name() != c.part) return;
+      ++parts;
+      EXPECT_NE(o.getComponent<engine::RenderShape>(), nullptr) << o.path();
+      EXPECT_EQ(o.getComponent<engine::Collider>(), nullptr) << o.path();
+    });
+    EXPECT_GT(parts, 0) << zone.path();
+    // Parts of the zone: breaking it takes them with it.
+    EXPECT_EQ(zone.activeSelf(), i == 0) << zone.path();
+  }
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, CheckpointLooks,
+                         ::testing::Values(LookCase{1, "Pylon"}, LookCase{5, "Iceberg"}),
+                         [](const ::testing::TestParamInfo<LookCase>& look) {
+                           return std::string(look.param.part) + "s";
+                         });
+
 TEST_F(GameSceneFixture, AReloadedSceneStartsAsFreshAsTheFirst) {
   load(0, true);
   t.runFor(20);

@@ -119,13 +119,23 @@ void GUIManager::onFrame() {
   RadarNeedleRectTransform->rotate(1);
 
   if (const AeroplaneController* plane = AeroplaneController::Agent.get()) {
-    writeReadout(readout_, wholePart(plane->ForwardSpeed() * UnitMultiplier), CurrentUnit);
-    SpeedText->setText(readout_);
-    writeReadout(readout_, wholePart(plane->Altitude()), " FT");
-    AltitudeText->setText(readout_);
+    ShowReadout(*SpeedText, speedReadout_, wholePart(plane->ForwardSpeed() * UnitMultiplier),
+                CurrentUnit);
+    ShowReadout(*AltitudeText, altitudeReadout_, wholePart(plane->Altitude()), " FT");
   }
 
   if (engine::input().keyDown(engine::Key::B)) AeroplaneController::Agent->BlastAircraft();
+}
+
+void GUIManager::ShowReadout(engine::Text& label, Readout& readout, int value,
+                             std::string_view suffix) {
+  if (!readout.made || value != readout.value || readout.suffix != suffix) {
+    writeReadout(readout.text, value, suffix);
+    readout.made = true;
+    readout.value = value;
+    readout.suffix.assign(suffix);
+  }
+  if (label.text() != readout.text) label.setText(readout.text);
 }
 
 void GUIManager::OnThrottleValueChange() {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -150,7 +151,18 @@ class GUIManager : public engine::Component {
   /// Whether the gear image is drawn: enabled on an active object.
   bool GearImageShown() const;
 
-  std::string readout_;  // reused by the readouts, so a frame allocates nothing
+  // What a readout shows: its whole number and unit, and the text made of them. The text is
+  // made again only when they change, and the label written only when it holds something else.
+  struct Readout {
+    bool made = false;
+    int value = 0;
+    std::string suffix;
+    std::string text;  // its storage is reused, so a frame allocates nothing
+  };
+  static void ShowReadout(engine::Text& label, Readout& readout, int value,
+                          std::string_view suffix);
+
+  Readout speedReadout_, altitudeReadout_;
 };
 
 }  // namespace game

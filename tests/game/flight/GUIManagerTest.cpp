@@ -137,6 +137,24 @@ TEST_F(GUIManagerTest, ReadoutsKeepTheirLastTextWithoutAFlightModel) {
   EXPECT_TRUE(t.logSink->texts(engine::LogLevel::Error).empty());
 }
 
+TEST_F(GUIManagerTest, ReadoutsShowTheFlightAgainOverAnyOtherText) {
+  TestEngine t;
+  TestAircraft a(t.engine, {.position = {0, 812.6f, 0}});
+  TestHud h(t.engine);
+  h.show();
+  t.engine.tick(0);
+  a.body->setVelocity({0, 0, 40});
+  a.plane->Move(0, 0, 0, 0, false);
+  t.run(1);
+  ASSERT_EQ(h.speedText->text(), "40 KM/H");
+  // The same speed and height as before: labels written over in between show them again.
+  h.speedText->setText("");
+  h.altitudeText->setText("gone");
+  t.run(1);
+  EXPECT_EQ(h.speedText->text(), "40 KM/H");
+  EXPECT_EQ(h.altitudeText->text(), "812 FT");
+}
+
 TEST_F(GUIManagerTest, ReadoutsAllocateNothingFrameAfterFrame) {
   TestEngine t;
   TestAircraft a(t.engine);

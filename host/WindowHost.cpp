@@ -23,6 +23,8 @@ namespace {
 
 // SDL's video drivers that draw without any display server.
 constexpr std::string_view kDriversWithoutDisplay[] = {"offscreen", "dummy"};
+// The window's depth buffer the world can draw into directly (see WorldRenderer).
+constexpr int kWindowDepthBits = 32;
 // The first frame, before there is a previous one to measure from.
 constexpr double kFirstFrameSeconds = 1.0 / 60;
 
@@ -83,23 +85,25 @@ WindowHost::WindowHost(engine::Engine& engine, WindowSettings settings)
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The world draws into a framebuffer of its own with a float depth buffer; the window's
-  // needs none.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                             SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
+  // With a 32-bit depth buffer in the window the world draws straight into it; without one it
+  // draws into a framebuffer of its own with a float depth buffer and copies the picture over,
+  // which costs the software renderer a whole extra pass over the screen.
+  for (int depthBits : {kWindowDepthBits, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthBits);
+    window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, settings_.width, settings_.height, flags);
+    if (!window_) continue;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
   if (!window_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    sdlFailed("the window cannot be opened");
-  }
-  context_ = SDL_GL_CreateContext(window_);
-  if (!context_) {
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    sdlFailed("OpenGL 3.3 core is not available");
+    sdlFailed("the window cannot be opened with OpenGL 3.3 core");
   }
   SDL_GL_MakeCurrent(window_, context_);
   keepLeakingLibrariesLoaded();

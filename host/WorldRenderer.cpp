@@ -454,6 +454,8 @@ struct WorldRenderer::Gl {
   } puff;
   GLuint emptyVao = 0;
   GLuint framebuffer = 0, colour = 0, depth = 0;
+  int targetWidth = 0, targetHeight = 0;
+  // The last picture's size.
   int width = 0, height = 0;
 
   std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
@@ -538,6 +540,16 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
   // over distance; it needs depth in [0, 1] clip space.
   reversedDepth_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+  // A 32-bit fixed-point depth buffer keeps reversed depth as sharp as a float one does (what
+  // the float rounds away lies below the buffer's step): then the window's own will do.
+  GLint depthType = GL_NONE, depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                        GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+  if (depthType != GL_NONE)
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                          GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  intoWindow_ = reversedDepth_ && depthBits >= 32;
 }
 
 WorldRenderer::~WorldRenderer() = default;
@@ -548,14 +560,14 @@ size_t WorldRenderer::cachedHeightFields() const {
 
 void WorldRenderer::ensureTarget(int widthPx, int heightPx) {
   Gl& g = *gl_;
-  if (g.framebuffer && g.width == widthPx && g.height == heightPx) return;
+  if (g.framebuffer && g.targetWidth == widthPx && g.targetHeight == heightPx) return;
   if (!g.framebuffer) {
     glGenFramebuffers(1, &g.framebuffer);
     glGenRenderbuffers(1, &g.colour);
     glGenRenderbuffers(1, &g.depth);
   }
-  g.width = widthPx;
-  g.height = heightPx;
+  g.targetWidth = widthPx;
+  g.targetHeight = heightPx;
   glBindRenderbuffer(GL_RENDERBUFFER, g.colour);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, widthPx, heightPx);
   glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
@@ -760,8 +772,14 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
     drawClearOnly(std::max(widthPx, 0), std::max(heightPx, 0), engine::Color::black());
     return;
   }
-  ensureTarget(widthPx, heightPx);
-  glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  g.width = widthPx;
+  g.height = heightPx;
+  if (intoWindow_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    ensureTarget(widthPx, heightPx);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.framebuffer);
+  }
   glViewport(0, 0, widthPx, heightPx);
 
   // The view: the camera's forward axis is +z and its up +y, in a left-handed world.
@@ -963,11 +981,13 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glUseProgram(0);
   if (reversedDepth_) glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, g.framebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!intoWindow_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, widthPx, heightPx, 0, 0, widthPx, heightPx, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 
   if (frame_ % kStaleFrames == 0) dropStaleMeshes();
 }

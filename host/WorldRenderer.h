@@ -18,9 +18,9 @@ namespace host {
 
 /// Draws the world of a `RenderList` with OpenGL 3.3 core: a sky that pales towards the
 /// horizon, a sun, distance haze, the opaque shapes, then the see-through ones from far to near,
-/// then particle puffs. Depth is reversed (1 near, 0 far) in a float buffer where the driver can
-/// (OpenGL 4.5 or ARB_clip_control), so that layers a few centimetres apart do not flicker even
-/// kilometres away. Meshes are made once per kind, and once per height field.
+/// then particle puffs. Depth is reversed (1 near, 0 far) in a float or 32-bit buffer where the
+/// driver can (OpenGL 4.5 or ARB_clip_control), so that layers a few centimetres apart do not
+/// flicker even kilometres away. Meshes are made once per kind, and once per height field.
 class WorldRenderer {
  public:
   /// Needs a current OpenGL 3.3 core context; throws `std::runtime_error` when a shader fails.
@@ -29,8 +29,9 @@ class WorldRenderer {
   WorldRenderer(const WorldRenderer&) = delete;
   WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-  /// Draws `list` at `widthPx` × `heightPx` and copies the picture into the default framebuffer,
-  /// which is left bound (for the UI to paint over). Without a camera it only clears to black.
+  /// Draws `list` at `widthPx` × `heightPx` into the default framebuffer (straight, or through a
+  /// copy), which is left bound for the UI to paint over. Without a camera it only clears to
+  /// black.
   void draw(const engine::RenderList& list, int widthPx, int heightPx);
   /// Clears the default framebuffer to `color` and draws nothing: the floor a frame costs.
   void drawClearOnly(int widthPx, int heightPx, engine::Color color);
@@ -49,8 +50,11 @@ class WorldRenderer {
   static float hazeAt(float distance);
   /// Where the eye of the last picture was.
   engine::Vector3 eye() const;
-  /// Whether depth is reversed in a float buffer (else a plain 24-bit one).
+  /// Whether depth is reversed in a float buffer or a 32-bit one (else a plain 24-bit one).
   bool reversedDepth() const { return reversedDepth_; }
+  /// Whether the world draws straight into the window's framebuffer, which then has a 32-bit
+  /// depth buffer (else into one of its own, copied into the window's).
+  bool drawsIntoWindow() const { return intoWindow_; }
   /// Draw calls of the last picture.
   int drawCalls() const { return drawCalls_; }
   /// Meshes kept for height fields (old ones are dropped a while after their last use).
@@ -71,6 +75,7 @@ class WorldRenderer {
   std::unique_ptr<Gl> gl_;
   bool showWireframes_ = false;
   bool reversedDepth_ = false;
+  bool intoWindow_ = false;
   int drawCalls_ = 0;
   // Pixels on the screen that one world unit spans one unit in front of the eye.
   float pixelsPerUnitAtOne_ = 1;

@@ -49,6 +49,8 @@ TEST(WorldRenderer, DrawsTheFlightFromItsCameraWithTheSkyAboveTheAircraftAndTheN
   ASSERT_EQ(picture.width(), 1280);
   ASSERT_EQ(picture.height(), 720);
   EXPECT_TRUE(game.window().renderer().reversedDepth()) << "Mesa's OpenGL 4.5 has clip control";
+  EXPECT_TRUE(game.window().renderer().drawsIntoWindow())
+      << "the offscreen window has a 32-bit depth buffer, so no copy of the picture is needed";
 
   // Overhead, the sky is the camera's colour.
   engine::Color sky = cameraOf(game).background;

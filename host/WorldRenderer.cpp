@@ -34,14 +34,21 @@ constexpr float kSunStrength = 0.62f;
 // Ring meshes differ in how thick the tube is against the hoop; they are made per ratio, in
 // steps of this size.
 constexpr float kRingRatioStep = 1.f / 256;
-// The sky's dome: fine enough rings for the haze's band at the horizon.
-constexpr int kDomeRings = 48, kDomeSegments = 32;
+// The sky's dome: fine enough rings for the haze's band at the horizon. It reaches a little
+// below the horizon; further down the sky is the haze, the colour the picture is cleared to
+// (the sun's glow fades out within about 35 degrees of the sun, which stands high).
+constexpr int kDomeRings = 28, kDomeSegments = 32;
+constexpr float kDomeLowestRadians = glm::radians(12.f);
 // The sun's disc, as an angle across, and how far out it is drawn (within every far plane).
 constexpr float kSunDiscRadians = 0.045f;
 constexpr float kSunDiscDistance = 0.5f;
 // A round shape whose extent on the screen is below this many pixels is drawn coarse.
 constexpr float kSmallShapePixels = 40;
 constexpr int kSmallRings = 6, kSmallSegments = 10;
+// Below this many pixels (a far tree's crown, its trunk a little nearer) a handful of corners
+// makes the same picture, for a tenth of the software renderer's work per shape.
+constexpr float kTinyShapePixels = 10;
+constexpr int kTinyRings = 3, kTinySegments = 5;
 // Ground layers sort after every object, by height: no object is this far away.
 constexpr float kGroundOrder = 1e9f;
 // A height field's mesh is dropped once it has not been drawn for this many frames.
@@ -325,6 +332,29 @@ Geometry ring(float ratio) {
   return g;
 }
 
+// The sky's cap about the eye: from the zenith down to `lowest` below the horizon, of unit
+// radius, seen from inside.
+Geometry dome(int rings, int segments, float lowest) {
+  Geometry g;
+  const float reach = glm::half_pi<float>() + lowest;
+  for (int r = 0; r <= rings; ++r) {
+    float phi = reach * static_cast<float>(r) / static_cast<float>(rings);
+    for (int s = 0; s <= segments; ++s) {
+      float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
+      glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
+      g.vertices.push_back({n, -n});
+    }
+  }
+  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
+    for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
+      uint32_t a = r * static_cast<uint32_t>(segments + 1) + s;
+      uint32_t b = a + static_cast<uint32_t>(segments) + 1;
+      g.quad(a, b, b + 1, a + 1);
+    }
+  }
+  return g;
+}
+
 // A unit square in the x-z plane facing up.
 Geometry plane() {
   Geometry g;
@@ -460,7 +490,7 @@ struct WorldRenderer::Gl {
 
   std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
   // Round shapes a few pixels across are drawn with fewer corners.
-  std::unique_ptr<Mesh> smallSphere, smallCylinder;
+  std::unique_ptr<Mesh> smallSphere, smallCylinder, tinySphere, tinyCylinder;
   std::map<int, std::unique_ptr<Mesh>> rings;
   std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
 
@@ -534,8 +564,10 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.cylinder = std::make_unique<Mesh>(outward(cylinder()), g.instances);
   g.smallSphere = std::make_unique<Mesh>(outward(sphere(kSmallRings, kSmallSegments)), g.instances);
   g.smallCylinder = std::make_unique<Mesh>(outward(cylinder(kSmallSegments)), g.instances);
+  g.tinySphere = std::make_unique<Mesh>(outward(sphere(kTinyRings, kTinySegments)), g.instances);
+  g.tinyCylinder = std::make_unique<Mesh>(outward(cylinder(kTinySegments)), g.instances);
   g.plane = std::make_unique<Mesh>(plane(), g.instances);
-  g.dome = std::make_unique<Mesh>(sphere(kDomeRings, kDomeSegments), g.instances);
+  g.dome = std::make_unique<Mesh>(dome(kDomeRings, kDomeSegments, kDomeLowestRadians), g.instances);
 
   // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
   // over distance; it needs depth in [0, 1] clip space.
@@ -581,15 +613,19 @@ void WorldRenderer::ensureTarget(int widthPx, int heightPx) {
     throw std::runtime_error("the world's framebuffer cannot be made");
 }
 
-const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, bool small) {
+const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, Detail detail) {
   Gl& g = *gl_;
   switch (item.kind) {
     case Kind::Box:
       return *g.box;
     case Kind::Sphere:
-      return small ? *g.smallSphere : *g.sphere;
+      return detail == Detail::Full    ? *g.sphere
+             : detail == Detail::Small ? *g.smallSphere
+                                       : *g.tinySphere;
     case Kind::Cylinder:
-      return small ? *g.smallCylinder : *g.cylinder;
+      return detail == Detail::Full    ? *g.cylinder
+             : detail == Detail::Small ? *g.smallCylinder
+                                       : *g.tinyCylinder;
     case Kind::Plane:
       return *g.plane;
     case Kind::Ring: {
@@ -664,6 +700,13 @@ float extentOf(const Instance& instance) {
                    glm::length(glm::vec3(instance.model[2]))});
 }
 
+// The same for the shape's round: an upright cylinder is round across x and z only.
+float roundExtentOf(const RenderItem& item, const Instance& instance) {
+  if (item.kind != Kind::Cylinder) return extentOf(instance);
+  return std::max(glm::length(glm::vec3(instance.model[0])),
+                  glm::length(glm::vec3(instance.model[2])));
+}
+
 std::array<glm::vec4, 4> sidesOf(const glm::mat4& viewProjection) {
   glm::vec4 x{viewProjection[0][0], viewProjection[1][0], viewProjection[2][0],
               viewProjection[3][0]};
@@ -728,10 +771,13 @@ void WorldRenderer::drawBatched(const std::vector<RenderItem>& items,
     const RenderItem& item = items[i];
     Instance instance = instanceOf(item);
     if (!inView(gl_->sides, item, instance)) continue;
-    float extent = extentOf(instance);
-    float distance = glm::distance(glm::vec3(instance.model[3]), gl_->eye);
-    bool small = extent * pixelsPerUnitAtOne_ < kSmallShapePixels * distance;
-    const Mesh* mesh = &meshFor(item, small);
+    // How many corners a round shape needs follows how wide it is across its round.
+    float across = roundExtentOf(item, instance) * pixelsPerUnitAtOne_ /
+                   std::max(glm::distance(glm::vec3(instance.model[3]), gl_->eye), 1e-3f);
+    Detail detail = across < kTinyShapePixels    ? Detail::Tiny
+                    : across < kSmallShapePixels ? Detail::Small
+                                                 : Detail::Full;
+    const Mesh* mesh = &meshFor(item, detail);
     bool mirror = mirrored(instance);
     auto used = batches_.begin() + static_cast<std::ptrdiff_t>(batchesUsed_);
     auto batch = std::find_if(batches_.begin(), used, [&](const Batch& b) {

@@ -63,7 +63,9 @@ class WorldRenderer {
  private:
   struct Gl;
   struct Mesh;
-  const Mesh& meshFor(const engine::RenderItem& item, bool small = false);
+  // How finely a round shape is drawn, by how large it shows.
+  enum class Detail { Full, Small, Tiny };
+  const Mesh& meshFor(const engine::RenderItem& item, Detail detail = Detail::Full);
   void drawItem(const engine::RenderItem& item);
   void drawBatched(const std::vector<engine::RenderItem>& items,
                    const std::vector<uint32_t>& order);

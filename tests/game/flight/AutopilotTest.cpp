@@ -225,6 +225,22 @@ TEST_F(AutopilotTest, TurnsToAPointAndHoldsItsHeight) {
   EXPECT_LT(highest, 110);
 }
 
+TEST_F(AutopilotTest, FliesThroughAPointSquareOnAlongTheWayItIsGiven) {
+  // A ring 500 m to the right of the aircraft's line and 2 km ahead, facing the way it flies:
+  // heading straight for it would cross it at a slant; joining its line first goes through it
+  // square on.
+  StartAirborne(100, -2000, 40);
+  Vector3 ring = position() + Vector3{500, 0, 2000};
+  pilot->flyThrough(ring, {0, 0, 1}, 100);
+  ASSERT_TRUE(RunUntil([&] { return position().z >= ring.z; }, 120));
+  EXPECT_LT(std::abs(position().x - ring.x), 10) << "through the ring";
+  EXPECT_LT(std::abs(heading()), 5) << "along its way";
+  EXPECT_NEAR(height(), 100, 10);
+  // Passed once it is through, not before.
+  EXPECT_FALSE(pilot->arrived() && position().z < ring.z);
+  ASSERT_TRUE(RunUntil([&] { return pilot->arrived(); }, 2));
+}
+
 TEST_F(AutopilotTest, LandsWithTheGearDownAndBrakesToAStopOnTheRunway) {
   StartAirborne(80, -1200, 34);
   pilot->land(kRunway);

@@ -75,6 +75,8 @@ game::TutorialBackupCode& TutorialConsole::build(GameHud& hud, SceneObject& leve
   // hides the screens, never runs its lesson start again.
   SceneObject& object = gui.object().createChild("TutorialBackupCode");
   object.setActive(false);
+  // The relay first: each frame it has the flags ready before the lesson's rules read them.
+  auto& relay = object.addComponent<TutorialLessons>();
   auto& lessons = object.addComponent<game::TutorialBackupCode>();
 
   game::ArrowStick& arrows = *hud.arrows[0];
@@ -157,8 +159,8 @@ game::TutorialBackupCode& TutorialConsole::build(GameHud& hud, SceneObject& leve
   lessons.gameObject_ = marker("Beacon", 0, engine::RenderShape::Kind::Cylinder, {3, 30, 0});
   lessons.cube = marker("Cube", 1, engine::RenderShape::Kind::Box, {6, 6, 6});
 
-  auto& relay = object.addComponent<TutorialLessons>();
   relay.lessons = lessons;
+  relay.pausePanel = *hud.pausePanel;
   relay.handler = handler;
   relay.path = path;
   relay.aircraft = aircraft;

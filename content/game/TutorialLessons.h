@@ -25,7 +25,10 @@ namespace content {
 /// - the step ends (1) as soon as the player uses the control the step teaches, or else when
 ///   the aircraft has flown on out of the zone, so that slow motion never outlasts the zone;
 /// - the checkpoint step starts (`CheckpointReached` 1) once the path's first checkpoint has
-///   been passed.
+///   been passed;
+/// - while the game is paused a step in progress is held back (its flag 0) and handed on again on
+///   resuming, so that the lesson's slow motion never sets the clock going under the pause
+///   panel. It must run before the lesson's rules in each frame.
 class TutorialLessons : public engine::Component {
  public:
   engine::Ref<game::TutorialBackupCode> lessons{this, "lessons"};
@@ -38,6 +41,8 @@ class TutorialLessons : public engine::Component {
   engine::Ref<engine::HoldButton> takeOffControl{this, "takeOffControl"};
   engine::Ref<engine::BoxCollider> cruiseZone{this, "cruiseZone"};
   engine::Ref<engine::HoldButton> cruiseControl{this, "cruiseControl"};
+  /// The pause panel: the game is paused while it is shown.
+  engine::Ref<engine::SceneObject> pausePanel{this, "pausePanel"};
 
   void onFrame() override;
 
@@ -49,6 +54,8 @@ class TutorialLessons : public engine::Component {
 
   bool takeOffBegun_ = false;
   bool cruiseBegun_ = false;
+  bool takeOffHeld_ = false;  // the step was in progress when the game was paused
+  bool cruiseHeld_ = false;
 };
 
 }  // namespace content

@@ -311,6 +311,32 @@ TEST_F(SceneEffects, TheTutorialTeachesItsLessonsInTurnAsThePilotFlies) {
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 
+TEST_F(SceneEffects, PausingDuringATutorialStepHoldsTheClockUntilTheGameResumes) {
+  t.prefs->setInt("NewTutorialFailedCount", 1);  // a second attempt may be paused
+  load(game::MissionData::kTutorialMission, true);
+  game::TutorialBackupCode& lessons = *scene->lessons;
+  for (int frame = 0; frame < 60 * 60 && lessons.ReadyToTakeOff != -1; ++frame)
+    t.run(1);
+  ASSERT_EQ(lessons.ReadyToTakeOff, -1) << "the take-off step has begun";
+  EXPECT_EQ(engine::time().timeScale(), 0.2f);
+
+  ASSERT_TRUE(scene->hud.pauseButton->click());
+  t.run(1);
+  engine::Vector3 at = scene->aircraft->transform().position();
+  t.runFor(2);
+  EXPECT_EQ(engine::time().timeScale(), 0.f) << "no slow motion under the pause panel";
+  EXPECT_EQ(scene->aircraft->transform().position(), at);
+
+  ASSERT_TRUE(scene->hud.resumeButton->click());
+  t.run(1);
+  EXPECT_EQ(lessons.ReadyToTakeOff, -1) << "the step goes on where it was";
+  EXPECT_EQ(engine::time().timeScale(), 0.2f);
+  SceneObject* done = t.engine.find("Canvas/TutorialMissionCompleted");
+  ASSERT_TRUE(runUntil([&] { return done->activeSelf(); }, 600));
+  EXPECT_EQ(engine::time().timeScale(), 1.f);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
 TEST(SceneEffectsMenu, TheHouseAdPanelShowsOneOfItsTwoPicturesAndTheLoadingPanelsCarryTheBanner) {
   testing_support::TestEngine t;
   platform::Platform platform{t.engine, adAccount()};

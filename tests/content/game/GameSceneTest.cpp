@@ -11,6 +11,7 @@
 #include "content/SettingsData.h"
 #include "content/game/GameScene.h"
 #include "content/game/GameWorld.h"
+#include "content/game/MissionPilot.h"
 #include "engine/audio/AudioOutput.h"
 #include "engine/core/Engine.h"
 #include "engine/core/EngineSystem.h"
@@ -249,6 +250,23 @@ TEST_F(GameSceneFixture, ThePilotFliesTheRaceGatesToTheCompletionPanel) {
   EXPECT_EQ(scene->hud.completed.reward->text(), "1000");
   EXPECT_EQ(game::GameData::GetTotalCash(), 1000);
   EXPECT_EQ(game::GameData::GetMissionUnlocked(2), 1);
+  EXPECT_TRUE(errors().empty()) << errors().front();
+}
+
+TEST_F(GameSceneFixture, ThePilotComesRoundForARingItMissed) {
+  load(0, true);
+  game::MissionPath& path = *scene->path;
+  for (int second = 0; second < 120 && scene->pilot->target() < 1; ++second)
+    t.runFor(1);
+  ASSERT_EQ(scene->pilot->target(), 1);
+  // The ring it heads for moves 300 m to the side behind its back: it flies past where the ring
+  // was, then turns round for it and goes through.
+  engine::SceneObject& ring = path.Checkpoints[1];
+  ring.transform().setPosition(ring.transform().position() + engine::Vector3{300, 0, 0});
+  for (int second = 0; second < 240 && path.index < 2; ++second)
+    t.runFor(1);
+  EXPECT_EQ(path.index, 2) << "still looking for the ring";
+  EXPECT_FALSE(scene->hud.failedPanel->activeSelf());
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

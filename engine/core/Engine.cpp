@@ -231,8 +231,7 @@ void Engine::destroyDue() {
     PendingDestroy p = pendingDestroy_[i];
     if (p.due > now) continue;
     pendingDestroy_[i].due = std::numeric_limits<double>::quiet_NaN();  // handled
-    auto life = p.life.lock();
-    if (!life || !life->alive) continue;
+    if (!p.life.alive()) continue;
     if (p.object)
       destroyNow(*p.object);
     else

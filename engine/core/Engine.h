@@ -145,7 +145,7 @@ class Engine {
     SceneBuilder builder;
   };
   struct PendingDestroy {
-    std::weak_ptr<Tracked::Life> life;
+    Tracked::Life life;
     SceneObject* object;
     Component* component;
     double due;

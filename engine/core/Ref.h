@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,16 +50,11 @@ class Ref {
 
   void set(T* target) {
     target_ = target;
-    life_ = target ? std::weak_ptr<Tracked::Life>(static_cast<const Tracked*>(target)->life())
-                   : std::weak_ptr<Tracked::Life>();
+    life_ = target ? static_cast<const Tracked*>(target)->life() : Tracked::Life{};
   }
 
   /// The target, or null when unset or destroyed.
-  T* get() const {
-    if (!target_) return nullptr;
-    auto life = life_.lock();
-    return life && life->alive ? target_ : nullptr;
-  }
+  T* get() const { return target_ && life_.alive() ? target_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }
   bool isSet() const { return target_ != nullptr; }
 
@@ -81,7 +76,7 @@ class Ref {
   }
 
   T* target_ = nullptr;
-  std::weak_ptr<Tracked::Life> life_;
+  Tracked::Life life_;
   const Component* owner_ = nullptr;
   const char* field_ = "(unnamed)";
 };

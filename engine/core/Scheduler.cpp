@@ -132,8 +132,7 @@ void Scheduler::runDue() {
     Call& c = calls_[index];
     if (c.done) continue;  // cancelled by an earlier call
     c.done = true;
-    auto life = c.life.lock();
-    if (!life || !life->alive) continue;
+    if (!c.life.alive()) continue;
     std::function<void()> call = std::move(c.call);
     engine_.guard(*c.owner, "a scheduled call", call);
   }

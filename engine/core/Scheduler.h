@@ -44,7 +44,7 @@ class Scheduler {
  private:
   struct Call {
     Component* owner;
-    std::weak_ptr<Tracked::Life> life;
+    Tracked::Life life;
     std::function<void()> call;
     double due;
     uint64_t order;

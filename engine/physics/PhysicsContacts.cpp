@@ -14,9 +14,8 @@ using detail::WorldShape;
 
 namespace {
 
-bool lives(const std::weak_ptr<Tracked::Life>& life) {
-  auto locked = life.lock();
-  return locked && locked->alive;
+bool lives(Tracked::Life life) {
+  return life.alive();
 }
 
 const char* nameOf(PhysicsWorld::State::Report report) {

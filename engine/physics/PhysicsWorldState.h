@@ -114,7 +114,7 @@ struct PhysicsWorld::State {
   struct Touch {
     SceneObject* a = nullptr;
     SceneObject* b = nullptr;
-    std::weak_ptr<Tracked::Life> lifeA, lifeB;
+    Tracked::Life lifeA, lifeB;
     ContactKind kind = ContactKind::Trigger;
     bool merged = false;
     float depth = 0;  // the deepest point's separation (collisions), for merging

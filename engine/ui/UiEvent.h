@@ -72,11 +72,10 @@ class UiEvent {
   requires std::is_base_of_v<Tracked, T> ListenerId addListener(T& target, F call) {
     static_assert(std::is_invocable_v<F&, T&, Args...> || std::is_invocable_v<F&, T&>,
                   "the listener must take the target, and the event's values or nothing");
-    std::weak_ptr<Tracked::Life> life = static_cast<const Tracked&>(target).life();
-    return addListener([life = std::move(life), who = detail::describeListenerTarget(target),
-                        t = &target, call = std::move(call)](Args... args) mutable {
-      auto state = life.lock();
-      if (!state || !state->alive) detail::throwListenerTargetGone(who);
+    Tracked::Life life = static_cast<const Tracked&>(target).life();
+    return addListener([life, who = detail::describeListenerTarget(target), t = &target,
+                        call = std::move(call)](Args... args) mutable {
+      if (!life.alive()) detail::throwListenerTargetGone(who);
       if constexpr (std::is_invocable_v<F&, T&, Args...>)
         std::invoke(call, *t, args...);
       else

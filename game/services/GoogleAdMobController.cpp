@@ -85,10 +85,8 @@ AdReactions* sceneReactions(engine::Engine& engine) {
 
 template <class F>
 auto GoogleAdMobController::whileAlive(const char* what, F body) {
-  return [life = std::weak_ptr<engine::Tracked::Life>(this->life()), self = this, what,
-          body = std::move(body)](auto&&... args) mutable {
-    auto state = life.lock();
-    if (!state || !state->alive) return;
+  return [life = this->life(), self = this, what, body = std::move(body)](auto&&... args) mutable {
+    if (!life.alive()) return;
     self->engine().guard(*self, what, [&] { body(std::forward<decltype(args)>(args)...); });
   };
 }

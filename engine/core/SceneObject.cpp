@@ -9,7 +9,11 @@ namespace engine {
 SceneObject::SceneObject(Engine& engine, std::string name)
     : engine_(engine), name_(std::move(name)), transform_(*this) {}
 
-SceneObject::~SceneObject() = default;
+SceneObject::~SceneObject() {
+  // Watches are removed by their owners before the object goes; any left simply lose it.
+  for (MoveWatch* w = watches_; w; w = w->next_)
+    w->object_ = nullptr;
+}
 
 void SceneObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -46,12 +50,16 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorldPose) {
       break;
     }
   }
+  if (watchesBelow_ > 0) countWatchesAbove(-static_cast<int64_t>(watchesBelow_));
   parent_ = parent;
+  if (watchesBelow_ > 0) countWatchesAbove(watchesBelow_);
   (parent ? parent->children_ : engine_.roots_).push_back(std::move(self));
+  transform_.invalidate();
   if (keepWorldPose) {
     transform_.setPosition(worldPosition);
     transform_.setRotation(worldRotation);
   }
+  tellMoveWatches(true);
   bool wasActive = activeInHierarchy_;
   refreshHierarchy(parent ? parent->activeInHierarchy_ : true);
   if (wasActive != activeInHierarchy_) engine_.objectActivationChanged(*this);
@@ -86,6 +94,41 @@ void SceneObject::keepAcrossScenes() {
   while (root->parent_)
     root = root->parent_;
   root->survives_ = true;
+}
+
+void SceneObject::addMoveWatch(MoveWatch& watch) {
+  if (watch.object_ == this) return;
+  if (watch.object_) watch.object_->removeMoveWatch(watch);
+  watch.object_ = this;
+  watch.next_ = watches_;
+  watches_ = &watch;
+  ++watchesBelow_;
+  countWatchesAbove(1);
+}
+
+void SceneObject::removeMoveWatch(MoveWatch& watch) {
+  if (watch.object_ != this) return;
+  for (MoveWatch** at = &watches_; *at; at = &(*at)->next_) {
+    if (*at != &watch) continue;
+    *at = watch.next_;
+    break;
+  }
+  watch.object_ = nullptr;
+  watch.next_ = nullptr;
+  --watchesBelow_;
+  countWatchesAbove(-1);
+}
+
+void SceneObject::countWatchesAbove(int64_t delta) {
+  for (SceneObject* p = parent_; p; p = p->parent_)
+    p->watchesBelow_ = static_cast<uint32_t>(p->watchesBelow_ + delta);
+}
+
+void SceneObject::tellMoveWatchesBelow(bool reparented) {
+  for (MoveWatch* w = watches_; w; w = w->next_)
+    w->objectMoved(reparented);
+  for (auto& child : children_)
+    child->tellMoveWatches(reparented);
 }
 
 void SceneObject::attach(std::unique_ptr<Component> component, unsigned callbacks) {

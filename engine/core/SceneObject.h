@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/MoveWatch.h"
 #include "engine/core/Tracked.h"
 #include "engine/core/Transform.h"
 
@@ -97,10 +99,30 @@ class SceneObject final : public Tracked {
   /// Destruction has been asked for and happens at the end of the frame.
   bool destroyPending() const { return destroyPending_; }
 
+  /// Starts telling `watch` when this object moves (see `MoveWatch`); a watch on another
+  /// object moves here. Its owner removes it before either goes.
+  void addMoveWatch(MoveWatch& watch);
+  /// Stops telling `watch`; a watch that is not on this object is left alone.
+  void removeMoveWatch(MoveWatch& watch);
+  /// While this object holds a boundary (counted), moves at or above it do not concern the
+  /// watches at or below it: they measure their pose from it, as a rigid body's colliders do
+  /// from the body.
+  void addMoveBoundary() { ++moveBoundaries_; }
+  void removeMoveBoundary() {
+    if (moveBoundaries_ > 0) --moveBoundaries_;
+  }
+
  private:
   friend class Engine;
+  friend class Transform;
   void attach(std::unique_ptr<Component> component, unsigned callbacks);
   void refreshHierarchy(bool parentActive);
+  /// Tells the watches at and below this object, down to the boundaries, that it moved.
+  void tellMoveWatches(bool reparented) {
+    if (watchesBelow_ > 0 && moveBoundaries_ == 0) tellMoveWatchesBelow(reparented);
+  }
+  void tellMoveWatchesBelow(bool reparented);
+  void countWatchesAbove(int64_t delta);
 
   Engine& engine_;
   std::string name_;
@@ -114,6 +136,9 @@ class SceneObject final : public Tracked {
   bool survives_ = false;
   bool destroyPending_ = false;
   bool dying_ = false;
+  MoveWatch* watches_ = nullptr;  // the watches on this object, linked through them
+  uint32_t watchesBelow_ = 0;     // the watches on this object and below it
+  uint32_t moveBoundaries_ = 0;
 };
 
 namespace detail {

@@ -55,6 +55,10 @@ RigidBody* Collider::attachedBody() const {
   return record ? state.bodyComponent(record->body) : nullptr;
 }
 
+void Collider::objectMoved(bool reparented) {
+  if (world_) world_->state_->colliderMoved(*this, reparented);
+}
+
 void Collider::shapeChanged() {
   if (world_) world_->state_->colliderChanged(*this);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/MoveWatch.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/PhysicsSlot.h"
 
@@ -32,7 +33,10 @@ enum class ColliderShape { Box, Sphere, Capsule, Plane, HeightField };
 ///
 /// Shapes scale with their object's world scale (the product of the local scales along the
 /// hierarchy; rotated non-uniform scale is not sheared).
-class Collider : public Component {
+///
+/// While in a world, the collider watches its object: a move of it, or of an object above it
+/// (up to its body), is what makes the world take its pose again.
+class Collider : public Component, private MoveWatch {
  public:
   ~Collider() override;
 
@@ -66,6 +70,8 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+
+  void objectMoved(bool reparented) override;
 
   ColliderShape shape_;
   Vector3 center_;

@@ -1,5 +1,6 @@
 // Noticing what scene code moved since the last step, and writing the bodies' poses back to
-// their objects after it.
+// their objects after it. Colliders hear of their moves from their objects (each watches its
+// own) and wait in a list for the step; bodies, a handful, are looked at every step.
 
 #include <algorithm>
 #include <cmath>
@@ -22,25 +23,26 @@ void PhysicsWorld::State::snapshot(const SceneObject& from, const SceneObject* s
 }
 
 Vector3 PhysicsWorld::State::worldScale(const SceneObject& object) {
-  Vector3 s = Vector3::one();
-  for (const SceneObject* o = &object; o; o = o->parent())
-    s = scale(s, o->transform().localScale());
+  Vector3 s = object.transform().lossyScale();
   return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
 }
 
 void PhysicsWorld::State::rebuildWatch() {
-  watchLinks.clear();
-  watchList.clear();
   staticTriggers.clear();
   for (size_t i = 0; i < colliders.size(); ++i) {
     const ColliderRecord& c = colliders.at(i);
-    if (!c.component || !c.shape) continue;
-    watchList.push_back({colliders.slotAt(i), static_cast<uint32_t>(watchLinks.size()),
-                         static_cast<uint32_t>(c.chain.size())});
-    watchLinks.insert(watchLinks.end(), c.chain.begin(), c.chain.end());
-    if (c.trigger && !bodies.live(c.body)) staticTriggers.push_back(colliders.slotAt(i));
+    if (c.component && c.shape && c.trigger && !bodies.live(c.body))
+      staticTriggers.push_back(colliders.slotAt(i));
   }
   watchDirty = false;
+}
+
+void PhysicsWorld::State::colliderMoved(const Collider& component, bool reparented) {
+  ColliderRecord* record = recordOf(component);
+  if (!record) return;
+  if (!record->moved) moved.push_back(component.slot_);
+  record->moved = true;
+  record->reparented = record->reparented || reparented;
 }
 
 void PhysicsWorld::State::computePose(ColliderSlot slot) {
@@ -57,12 +59,10 @@ void PhysicsWorld::State::computePose(ColliderSlot slot) {
     Pose bodyWorld{bodyObject.transform().position(), bodyObject.transform().rotation()};
     Quaternion inverse = bodyWorld.rotation.inverse();
     pose = {inverse * (pose.position - bodyWorld.position), (inverse * pose.rotation).normalized()};
-    snapshot(object, &bodyObject, record.chain);
-  } else {
-    snapshot(object, nullptr, record.chain);
   }
   record.pose = pose;
-  watchDirty = true;
+  // Taken as things stand now: what moved before this no longer waits.
+  record.moved = record.reparented = false;
 }
 
 void PhysicsWorld::State::refreshPose(ColliderSlot slot) {
@@ -113,31 +113,26 @@ void PhysicsWorld::State::syncFromScene() {
       snapshot(record.component->object(), nullptr, record.chain);
     }
   }
-  if (watchDirty) rebuildWatch();
-  bool rebuilt = false;
-  for (const Watch& w : watchList) {
-    const Link* links = watchLinks.data() + w.first;
-    if (unchanged(links, w.count)) continue;
-    ColliderRecord* record = colliders.find(w.slot);
-    if (!record || !record->component || !record->shape) continue;
-    bool reparented = false;
-    for (uint32_t k = 0; k < w.count; ++k)
-      if (links[k].object->parent() != links[k].parent) reparented = true;
-    if (reparented) {
-      record->resolved = false;  // it may belong to another body now
-      record->dirty = true;
-      pending = true;
-      rebuilt = true;
-      continue;
+  if (!moved.empty()) {
+    // In the table's order, the order Bullet is told of static moves in whatever moved first.
+    std::sort(moved.begin(), moved.end(),
+              [](ColliderSlot a, ColliderSlot b) { return a.index < b.index; });
+    for (ColliderSlot slot : moved) {
+      ColliderRecord* record = colliders.find(slot);
+      if (!record || !record->moved) continue;
+      bool reparented = record->reparented;
+      record->moved = record->reparented = false;
+      if (!record->component || !record->shape) continue;
+      if (reparented) {
+        record->resolved = false;  // it may belong to another body now
+        record->dirty = true;
+        pending = true;
+        continue;
+      }
+      refreshPose(slot);
     }
-    refreshPose(w.slot);
-    // An object that keeps moving (a spinning sign, say) updates its entry in place.
-    if (record->shape && record->chain.size() == w.count)
-      std::copy(record->chain.begin(), record->chain.end(), watchLinks.begin() + w.first);
-    else
-      rebuilt = true;
+    moved.clear();
   }
-  watchDirty = rebuilt || pending;
   flush();
 }
 

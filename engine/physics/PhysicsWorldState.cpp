@@ -18,6 +18,7 @@ PhysicsWorld::State::State(PhysicsSettings s) : settings(s) {
   world.setForceUpdateAllAabbs(false);
   current.reserve(32);
   previous.reserve(32);
+  moved.reserve(64);
   events.reserve(64);
 }
 
@@ -33,9 +34,11 @@ PhysicsWorld::State::~State() {
   };
   forget(bodies, [&](BodyRecord& record) {
     if (record.inWorld) world.removeRigidBody(record.body.get());
+    record.component->object().removeMoveBoundary();
   });
   forget(colliders, [&](ColliderRecord& record) {
     if (record.object) world.removeCollisionObject(record.object.get());
+    unwatch(*record.component);
   });
   forget(wheels, [](WheelRecord&) {});
 }
@@ -68,9 +71,12 @@ void PhysicsWorld::State::joined(RigidBody& component, BodySlot slot, BodyRecord
   component.force_ = component.torque_ = Vector3::zero();
   record.shapeDirty = true;
   resolveAll = true;  // colliders below it may have been static or another body's
+  // Its colliders measure their poses from it: moving it or what is above it moves them along.
+  component.object().addMoveBoundary();
 }
 
 void PhysicsWorld::State::leaving(RigidBody& component, BodySlot slot, BodyRecord& record) {
+  component.object().removeMoveBoundary();
   leaveWorld(record);
   if (!record.kinematic) {
     component.velocity_ = ours(record.body->getLinearVelocity());
@@ -92,8 +98,18 @@ void PhysicsWorld::State::leaving(RigidBody& component, BodySlot slot, BodyRecor
   pending = true;
 }
 
-void PhysicsWorld::State::leaving(Collider&, ColliderSlot slot, ColliderRecord&) {
+void PhysicsWorld::State::joined(Collider& component, ColliderSlot, ColliderRecord&) {
+  component.object().addMoveWatch(component);
+}
+
+void PhysicsWorld::State::leaving(Collider& component, ColliderSlot slot, ColliderRecord&) {
+  unwatch(component);
   detachCollider(slot);
+}
+
+void PhysicsWorld::State::unwatch(Collider& component) {
+  MoveWatch& watch = component;
+  if (SceneObject* object = watch.watched()) object->removeMoveWatch(watch);
 }
 
 void PhysicsWorld::State::leaving(WheelCollider& component, WheelSlot, WheelRecord&) {

@@ -40,8 +40,8 @@ struct PhysicsWorld::State {
   // A body with no solid shape gets the inertia of a unit sphere of its mass.
   static constexpr float kShapelessInertia = 0.1f;
 
-  // One object's local pose and parent, as last seen; a chain of these from an object upwards
-  // tells cheaply whether anything moved it.
+  // One object's local pose and parent, as last seen; a chain of these from a body's object
+  // upwards tells cheaply whether anything moved it.
   struct Link {
     const SceneObject* object = nullptr;
     const SceneObject* parent = nullptr;
@@ -62,7 +62,10 @@ struct PhysicsWorld::State {
     bool inCompound = false;
     detail::Pose pose;  // in the body's frame, or the world's when static
     Vector3 scale = Vector3::one();
-    Chain chain;  // up to the body's object (excluded), or to the root
+    // Scene code moved the collider's object, or an object above it below its body, since its
+    // pose was last taken; it waits in `moved` for the next step.
+    bool moved = false;
+    bool reparented = false;  // and one of those objects changed parent
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static solids only
     detail::WorldShape local;                   // the shape around `pose`, unplaced
@@ -137,6 +140,8 @@ struct PhysicsWorld::State {
   void bodyMassChanged(RigidBody& body);
   void bodyKinematicChanged(RigidBody& body);
   void bodyTeleported(RigidBody& body);
+  /// Heard from the collider's watch on its object.
+  void colliderMoved(const Collider& collider, bool reparented);
 
   /// The record of a component in this world, or null when it has none here. A component whose
   /// slot is stale or another world's fails an assertion in debug builds.
@@ -179,7 +184,7 @@ struct PhysicsWorld::State {
     return shape;
   }
 
-  // Poses and chains (PhysicsPoseWatch.cpp).
+  // Poses, moves and chains (PhysicsPoseWatch.cpp).
   static void snapshot(const SceneObject& from, const SceneObject* stopAt, Chain& chain);
   /// Whether no transform of the chain was written to and no object changed parent since it
   /// was taken (a write of the same pose costs one needless refresh).
@@ -226,14 +231,10 @@ struct PhysicsWorld::State {
   bool resolveAll = false;  // a body came or went: every collider and wheel looks again
   int64_t steps = 0;
 
-  // Every collider's chain, packed together so the per-step look for moved objects runs
-  // through memory in order; and the static triggers.
-  struct Watch {
-    ColliderSlot slot;
-    uint32_t first, count;
-  };
-  std::vector<Link> watchLinks;
-  std::vector<Watch> watchList;
+  // The colliders that scene code moved since the last step (a collider may be listed twice;
+  // its `moved` flag says whether it still waits), and the static triggers, listed again when
+  // `watchDirty`.
+  std::vector<ColliderSlot> moved;
   std::vector<ColliderSlot> staticTriggers;
   bool watchDirty = true;
 
@@ -254,11 +255,12 @@ struct PhysicsWorld::State {
   Colliders& tableOf(Collider*) { return colliders; }
   Wheels& tableOf(WheelCollider*) { return wheels; }
   void joined(RigidBody& component, BodySlot slot, BodyRecord& record);
-  void joined(Collider&, ColliderSlot, ColliderRecord&) {}
+  void joined(Collider& component, ColliderSlot slot, ColliderRecord& record);
   void joined(WheelCollider&, WheelSlot, WheelRecord&) {}
   void leaving(RigidBody& component, BodySlot slot, BodyRecord& record);
   void leaving(Collider& component, ColliderSlot slot, ColliderRecord& record);
   void leaving(WheelCollider& component, WheelSlot slot, WheelRecord& record);
+  static void unwatch(Collider& component);
 };
 
 template <class Member>

@@ -9,6 +9,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldState.h"
 #include "engine/physics/PlaneCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/heap/HeapCounter.h"
@@ -447,6 +448,86 @@ TEST(PhysicsWorld, ObjectsKeptAcrossScenesLeaveTheOldWorldSafely) {
   ASSERT_NE(keeper, nullptr);
   EXPECT_EQ(keeper->getComponent<BoxCollider>()->attachedBody(), nullptr);
   EXPECT_FALSE(s.world().raycast({0, 10, 0}, {0, -1, 0}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moves by scene code.
+
+bool waits(PhysicsScene& s, const BoxCollider& collider) {
+  auto* record = engine::PhysicsWorld::State::of(&s.world())->recordOf(collider);
+  return record && record->moved;
+}
+
+TEST(PhysicsWorld, AStaticColliderMovedFromAnyLevelAboveIsTakenAgainAndNoOtherIs) {
+  struct Case {
+    const char* written;
+    Vector3 localPosition;  // puts the box 20 m along x
+  };
+  for (const Case& c :
+       {Case{"Base", {20, 0, 0}}, Case{"Base/Arm", {18, 0, 0}}, Case{"Base/Arm/Box", {18, 0, 0}}}) {
+    PhysicsScene s;
+    auto& base = s.engine.createObject("Base");
+    base.transform().setLocalPosition({2, 0, 0});
+    auto& collider = base.createChild("Arm").createChild("Box").addComponent<BoxCollider>();
+    auto& still = *s.box("Still", {-20, 0, 0}, {1, 1, 1}).getComponent<BoxCollider>();
+    s.step();
+    ASSERT_FALSE(waits(s, collider));
+
+    s.engine.find(c.written)->transform().setLocalPosition(c.localPosition);
+    EXPECT_TRUE(waits(s, collider)) << c.written;
+    EXPECT_FALSE(waits(s, still)) << c.written;
+    s.step();
+    EXPECT_FALSE(waits(s, collider)) << c.written;
+    auto hit = s.world().raycast({20, 10, 0}, {0, -1, 0});
+    ASSERT_TRUE(hit) << c.written;
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-4f);
+    EXPECT_TRUE(s.world().raycast({-20, 10, 0}, {0, -1, 0}));
+    EXPECT_FALSE(s.world().raycast({2, 10, 0}, {0, -1, 0})) << c.written;
+  }
+}
+
+TEST(PhysicsWorld, ABodysMovesLeaveItsCollidersAloneButAMovingPartCarriesThem) {
+  PhysicsScene s;
+  auto plane = s.aircraft({0, 5, 0});
+  plane.body->setUseGravity(false);
+  plane.body->setVelocity({0, 0, 1});
+  auto* wing = plane.colliders->find("Wing")->getComponent<BoxCollider>();
+  auto* state = engine::PhysicsWorld::State::of(&s.world());
+  s.step(3);  // each step writes the body's pose back to its object
+  EXPECT_TRUE(state->moved.empty());
+  plane.object->transform().setPosition({0, 5, 0});  // a teleport moves the body, not its parts
+  EXPECT_TRUE(state->moved.empty());
+  EXPECT_FALSE(waits(s, *wing));
+
+  plane.body->setVelocity({0, 0, 0});
+  plane.colliders->transform().setLocalRotation(Quaternion::euler(0, 90, 0));
+  EXPECT_TRUE(waits(s, *wing));
+  s.step();
+  EXPECT_FALSE(waits(s, *wing));
+  // The wing, 6 m wide, now reaches along z.
+  Vector3 at = plane.object->transform().position();
+  auto hit = s.world().raycast(at + Vector3{0, 5, 2.8f}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, wing);
+  EXPECT_FALSE(s.world().raycast(at + Vector3{2.8f, 5, 0}, {0, -1, 0}));
+}
+
+TEST(PhysicsWorld, AStaticColliderMovedUnderABodyJoinsItAndLeavesItWhenMovedBack) {
+  PhysicsScene s;
+  auto plane = s.aircraft({0, 5, 0});
+  plane.body->setUseGravity(false);
+  auto& holder = s.engine.createObject("Holder");
+  auto& crate = s.box("Crate", {0, 3, 0}, {0.5f, 0.5f, 0.5f});
+  crate.setParent(&holder);
+  auto* collider = crate.getComponent<BoxCollider>();
+  s.step();
+  EXPECT_EQ(collider->attachedBody(), nullptr);
+  holder.setParent(plane.object);
+  s.step();
+  EXPECT_EQ(collider->attachedBody(), plane.body);
+  holder.setParent(nullptr);
+  s.step();
+  EXPECT_EQ(collider->attachedBody(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

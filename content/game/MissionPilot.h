@@ -15,7 +15,9 @@ namespace content {
 /// Flies a mission the way a player follows it: takes off from the start runway, then heads for
 /// whichever checkpoint of the path is open now (the one the HUD's instruction and the minimap
 /// point at), holding that checkpoint's height, and lands on the runway under a landing zone when
-/// the open one is one. It only commands the autopilot, which works the controls.
+/// the open one is one. Rings it flies through square on, lined up with the way they face; one it
+/// flies past without passing it comes round for again. It only commands the autopilot, which
+/// works the controls.
 class MissionPilot : public engine::Component {
  public:
   engine::Ref<game::Autopilot> autopilot{this, "autopilot"};

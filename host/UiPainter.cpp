@@ -97,12 +97,20 @@ UiPainter::UiPainter() {
   // The fonts' texture, now: the painter draws before any overlay frame would make it.
   ImGui_ImplOpenGL3_NewFrame();
   painter_ = std::make_unique<UiCommandPainter>(*fonts_, *io.Fonts);
+  try {
+    renderer_ = std::make_unique<UiDrawListRenderer>();
+  } catch (...) {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    throw;
+  }
   textures_ = std::make_unique<Textures>();
 }
 
 UiPainter::~UiPainter() {
   ImGui::SetCurrentContext(context_);
   textures_.reset();
+  renderer_.reset();
   ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(context_);
 }
@@ -115,17 +123,7 @@ void UiPainter::draw(engine::Engine& engine, int widthPx, int heightPx) {
   list_.collect(engine, {static_cast<float>(widthPx), static_cast<float>(heightPx)}, *fonts_);
   painter_->paint(list_, textures_.get(), &engine.log());
 
-  ImDrawList* lists[] = {&painter_->drawList()};
-  ImDrawData data;
-  data.Valid = true;
-  data.CmdLists = lists;
-  data.CmdListsCount = 1;
-  data.TotalVtxCount = lists[0]->VtxBuffer.Size;
-  data.TotalIdxCount = lists[0]->IdxBuffer.Size;
-  data.DisplayPos = {0, 0};
-  data.DisplaySize = {static_cast<float>(widthPx), static_cast<float>(heightPx)};
-  data.FramebufferScale = {1, 1};
-  ImGui_ImplOpenGL3_RenderDrawData(&data);
+  renderer_->render(painter_->drawList(), ImGui::GetIO().Fonts->TexUvWhitePixel, widthPx, heightPx);
   textures_->endFrame();
   ++frames_;
 }

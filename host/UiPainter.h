@@ -6,6 +6,7 @@
 
 #include "engine/ui/UiDrawList.h"
 #include "host/UiCommandPainter.h"
+#include "host/UiDrawListRenderer.h"
 
 struct ImGuiContext;
 
@@ -18,7 +19,8 @@ namespace host {
 class UiFonts;
 
 /// Paints the game's UI over the world, and the developer overlay over both, with Dear ImGui
-/// as rasteriser and font atlas (its OpenGL 3 backend). Each frame it collects the engine's UI
+/// as rasteriser and font atlas: the game's UI through `UiDrawListRenderer`, the overlay through
+/// Dear ImGui's OpenGL 3 backend. Each frame it collects the engine's UI
 /// draw list for the framebuffer's size, measuring text in the real font, paints it through
 /// `UiCommandPainter` and renders it; the overlay is Dear ImGui's own widgets. The painter owns
 /// its Dear ImGui context; nothing else in the game uses one.
@@ -52,6 +54,7 @@ class UiPainter {
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<UiFonts> fonts_;
   std::unique_ptr<UiCommandPainter> painter_;
+  std::unique_ptr<UiDrawListRenderer> renderer_;
   std::unique_ptr<Textures> textures_;
   engine::UiDrawList list_;
   int widthPx_ = 0, heightPx_ = 0;

@@ -10,6 +10,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
@@ -401,6 +402,17 @@ void buildLandmarks(engine::Engine& engine) {
   SceneObject& raft = engine.createObject("CastawayRaft");
   raft.transform().setPosition({3000, 0.5f, 5000});
   paint(raft, RenderShape::Kind::Box, {4, 0.6f, 3}, {0.6f, 0.45f, 0.25f, 1});
+  // The castaway stands on it in a life vest, and a distress flare's orange smoke rises beside
+  // them: what a searching pilot spots from afar.
+  SceneObject& castaway = raft.createChild("Castaway");
+  castaway.transform().setLocalPosition({0.6f, 1.1f, 0});
+  paint(castaway, RenderShape::Kind::Box, {0.6f, 1.6f, 0.5f}, {1, 0.5f, 0.1f, 1});
+  SceneObject& flare = raft.createChild("DistressFlare");
+  flare.transform().setLocalPosition({-1.2f, 0.6f, 0});
+  auto& smoke = flare.addComponent<engine::ParticleSystem>();
+  smoke.setEmissionRate(12);
+  smoke.look = {
+      .color = {1, 0.42f, 0.12f, 0.75f}, .size = 4, .speed = 5, .spread = 0.15f, .lifetime = 7};
   // Plantations: rows of bushes a pilot flies low along, one field after another up a gentle
   // curve to the north, each turned along the way from the one before.
   SceneObject& farms = engine.createObject("Plantations");

@@ -207,6 +207,27 @@ void buildLook(SceneObject& zone, const CheckpointData& data) {
   }
 }
 
+// A target spins while it waits to be broken, its hoop still square across the way so that
+// the player sees how to fly through: studs run round the hoop, and a target in the open holds
+// a badge that turns about the vertical at its centre.
+void buildSpin(SceneObject& zone, const CheckpointData& data) {
+  float radius = std::min(data.size.x, data.size.y) / 2;
+  SceneObject& spinner = zone.createChild("Spinner");
+  spinner.addComponent<game::SelfRotation>().RotationSpeedZ = 1.5f;  // a quarter turn a second
+  for (int i = 0; i < 4; ++i) {
+    float a = static_cast<float>(i) * engine::kPi / 2;
+    SceneObject& stud = spinner.createChild("Stud");
+    stud.transform().setLocalPosition({std::cos(a) * radius, std::sin(a) * radius, 0});
+    paint(stud, RenderShape::Kind::Box, {kHoopTube * 1.6f, kHoopTube * 1.6f, kHoopTube * 1.6f},
+          {1, 1, 1, 1});
+  }
+  if (data.look != CheckpointLook::Standard) return;
+  SceneObject& badge = zone.createChild("Badge");
+  badge.transform().setLocalEulerAngles({0, 0, 45});
+  badge.addComponent<game::Rotate>();
+  paint(badge, RenderShape::Kind::Box, {radius * 0.3f, radius * 0.3f, 0.8f}, {1, 0.85f, 0.2f, 1});
+}
+
 // The trigger zone of one checkpoint; hoops for the zones flown through, boxes for the rest.
 SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, size_t index) {
   SceneObject& zone = level.createChild(fmt::format("{}{}", data.tag, index));
@@ -239,8 +260,7 @@ SceneObject& buildCheckpoint(SceneObject& level, const CheckpointData& data, siz
   buildLook(zone, data);
   zone.createChild("Minimap").addComponent<platform::MinimapItem>();
   if (hasRule(data.tag, Rule::Target)) {
-    // A target turns about the vertical while it waits to be broken.
-    zone.findChild("Hoop")->addComponent<game::Rotate>();
+    buildSpin(zone, data);
     zone.addComponent<game::AnimatedTarget>().AnimTarget =
         buildBreak(level, data, index, colourOf(data.tag));
   }

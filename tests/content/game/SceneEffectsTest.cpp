@@ -38,6 +38,7 @@
 #include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/Rotate.h"
+#include "game/missions/SelfRotation.h"
 #include "game/missions/TriggerRule.h"
 #include "game/progress/GameData.h"
 #include "game/services/FullScreenAds.h"
@@ -111,9 +112,12 @@ TEST_F(SceneEffects, EveryLevelCarriesTheEffectsItsDesignNeeds) {
       SceneObject& zone = scene->path->Checkpoints[static_cast<long long>(i)];
       if (zone.hasTag(game::TriggerRule::kTarget)) {
         ++targets;
-        SceneObject* hoop = zone.findChild("Hoop");
-        ASSERT_NE(hoop, nullptr);
-        EXPECT_NE(hoop->getComponent<game::Rotate>(), nullptr) << zone.path();
+        SceneObject* spinner = zone.findChild("Spinner");
+        ASSERT_NE(spinner, nullptr) << zone.path();
+        EXPECT_NE(spinner->getComponent<game::SelfRotation>(), nullptr) << zone.path();
+        if (data->checkpoints[i].look == content::CheckpointLook::Standard) {
+          EXPECT_NE(zone.findChild("Badge")->getComponent<game::Rotate>(), nullptr);
+        }
         const auto* target = zone.getComponent<game::AnimatedTarget>();
         ASSERT_NE(target, nullptr) << zone.path();
         // The hit switches the target off; its break must not go with it.
@@ -226,11 +230,15 @@ TEST_F(SceneEffects, TheWildfireLightsWhenItsDropZoneOpensAndBurnsThroughItsPhas
 TEST_F(SceneEffects, TargetsTurnAndBreakApartWhenFlownThrough) {
   load(1, true);
   SceneObject& first = scene->path->Checkpoints[0];
+  // Its studs run round the hoop, the hoop itself staying square across the way.
   SceneObject& hoop = *first.findChild("Hoop");
-  // The hoop stands across the way; its side turns about the vertical.
-  engine::Vector3 side = hoop.transform().right();
+  SceneObject& stud = first.findChild("Spinner")->child(0);
+  engine::Vector3 across = hoop.transform().up();
+  engine::Vector3 from = stud.transform().position() - first.transform().position();
   t.runFor(0.5);
-  EXPECT_LT(engine::dot(side, hoop.transform().right()), 0.9f) << "turned about 50 degrees";
+  engine::Vector3 to = stud.transform().position() - first.transform().position();
+  EXPECT_LT(engine::dot(from.normalized(), to.normalized()), 0.9f) << "turned about 45 degrees";
+  EXPECT_GT(engine::dot(across, hoop.transform().up()), 0.999f);
 
   SceneObject& burst = *first.getComponent<game::AnimatedTarget>()->AnimTarget;
   ASSERT_TRUE(runUntil([&] { return scene->path->index >= 1; }, 120)) << "the first gate";

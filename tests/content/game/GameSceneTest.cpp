@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "engine/core/Time.h"
 #include "engine/device/Device.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/RenderShape.h"
 #include "engine/ui/Button.h"
@@ -168,6 +170,44 @@ TEST_F(GameSceneFixture, EverythingAnAircraftCanTouchCanBeSeen) {
   }
   EXPECT_GT(solids, 50) << "ground, sea, runways, mountains, city, carrier and rocks";
   EXPECT_TRUE(unseen.empty()) << unseen.front();
+}
+
+// A wing that crosses a runway's edge on the roll, or a landing that floats a little high,
+// must meet nothing: no solid box of the world reaches into the space over any runway.
+TEST_F(GameSceneFixture, NothingSolidStandsOverARunway) {
+  load(15, false);
+  constexpr float kClearHeight = 40;
+  std::vector<std::string> inside;
+  for (engine::SceneObject* root : t.engine.roots()) {
+    if (root->name() == "Aircraft") continue;
+    visit(*root, [&](const engine::SceneObject& o) {
+      const auto* box = o.getComponent<engine::BoxCollider>();
+      if (!box || box->isTrigger() || !o.activeInHierarchy()) return;
+      for (const game::Runway& r : content::GameWorld::runways()) {
+        engine::Vector3 way = (r.end - r.threshold).normalized();
+        engine::Vector3 right{way.z, 0, -way.x};
+        float length = engine::distance(r.threshold, r.end);
+        // The box's corners against the runway's own axes: overlapping on all three is inside.
+        float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+        for (int corner = 0; corner < 8; ++corner) {
+          engine::Vector3 local{(corner & 1 ? 0.5f : -0.5f) * box->size().x,
+                                (corner & 2 ? 0.5f : -0.5f) * box->size().y,
+                                (corner & 4 ? 0.5f : -0.5f) * box->size().z};
+          engine::Vector3 p = o.transform().transformPoint(box->center() + local) - r.threshold;
+          float axes[3] = {dot(p, right), p.y, dot(p, way)};
+          for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], axes[a]);
+            hi[a] = std::max(hi[a], axes[a]);
+          }
+        }
+        if (hi[0] > -r.width / 2 && lo[0] < r.width / 2 && hi[1] > 0 && lo[1] < kClearHeight &&
+            hi[2] > 0 && lo[2] < length) {
+          inside.push_back(o.path());
+        }
+      }
+    });
+  }
+  EXPECT_TRUE(inside.empty()) << inside.front();
 }
 
 TEST_F(GameSceneFixture, AReversedStartTakesOffFromTheRunwaysFarEndTheOtherWay) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
@@ -12,8 +13,8 @@
 #include "engine/ui/TextMeasure.h"
 #include "engine/ui/UiAlignment.h"
 #include "engine/ui/UiCanvas.h"
-#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiControl.h"
+#include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -22,6 +23,19 @@ namespace {
 
 Vector2 lerp(Vector2 a, Vector2 b, float t) {
   return a + (b - a) * t;
+}
+
+// Collects between sweeps of the layouts of labels no longer shown.
+constexpr uint64_t kLayoutSweep = 600;
+// Characters a label's kept layout holds before it grows.
+constexpr size_t kLayoutRoom = 160;
+// Labels whose layouts are kept, and the size of the table that finds them (a power of two).
+constexpr size_t kLayoutSlots = 256;
+constexpr size_t kLayoutTable = 4 * kLayoutSlots;
+
+size_t tableStart(const void* label) {
+  auto bits = reinterpret_cast<uintptr_t>(label);
+  return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 40) & (kLayoutTable - 1);
 }
 
 bool sameStyle(const UiTextRun& run, const TextSegment& segment, float pixelSize) {
@@ -44,6 +58,17 @@ UiDrawList::UiDrawList() {
   runs_.reserve(512);
   lines_.reserve(32);
   chars_.reserve(8192);
+  layouts_.resize(kLayoutSlots);
+  freeLayouts_.reserve(kLayoutSlots);
+  for (size_t i = kLayoutSlots; i-- > 0;) {
+    // Room for a long instruction line, so that a label's changing text seldom grows it.
+    layouts_[i].text.reserve(kLayoutRoom);
+    layouts_[i].chars.reserve(kLayoutRoom);
+    layouts_[i].runs.reserve(16);
+    freeLayouts_.push_back(static_cast<uint32_t>(i));
+  }
+  tableLabels_.assign(kLayoutTable, nullptr);
+  tableSlots_.assign(kLayoutTable, 0);
 }
 
 void UiDrawList::collect(const Engine& engine, Vector2 screenSize) {
@@ -51,6 +76,21 @@ void UiDrawList::collect(const Engine& engine, Vector2 screenSize) {
 }
 
 void UiDrawList::collect(const Engine& engine, Vector2 screenSize, const TextMeasure& measure) {
+  ++collects_;
+  // A label gone from the screen for a while (destroyed, or on a screen left behind) gives
+  // its layout up; one shown now and then keeps it.
+  if (collects_ % kLayoutSweep == 0) {
+    for (size_t i = 0; i < layouts_.size(); ++i) {
+      TextLayout& layout = layouts_[i];
+      if (!layout.label || layout.lastCollect + kLayoutSweep >= collects_) continue;
+      layout.label = nullptr;
+      layout.measure = nullptr;
+      freeLayouts_.push_back(static_cast<uint32_t>(i));
+    }
+    std::fill(tableLabels_.begin(), tableLabels_.end(), nullptr);
+    for (size_t i = 0; i < layouts_.size(); ++i)
+      if (layouts_[i].label) placeInTable(layouts_[i].label, static_cast<uint32_t>(i));
+  }
   screenSize_ = screenSize;
   canvases_.clear();
   commands_.clear();
@@ -123,6 +163,69 @@ void UiDrawList::addText(UiDrawCommand& command, const Text& text, float scale,
   command.textSize = {};
   if (text.text().empty() || !(command.pixelSize > 0)) return;
 
+  TextLayout* kept = keptLayout(text);
+  if (!kept) {
+    layOutText(command, text, scale, measure);
+    return;
+  }
+  TextLayout& last = *kept;
+  last.lastCollect = collects_;
+  auto firstChar = static_cast<uint32_t>(chars_.size());
+  if (last.measure == &measure && last.scale == scale && last.pixelSize == command.pixelSize &&
+      last.bounds == command.bounds && last.color == text.color() &&
+      last.alignment == static_cast<int>(text.alignment()) && last.richText == text.richText() &&
+      last.text == text.text()) {
+    chars_.append(last.chars);
+    for (UiTextRun run : last.runs) {
+      run.textOffset_ += firstChar;
+      runs_.push_back(run);
+    }
+    command.runCount_ = static_cast<uint32_t>(last.runs.size());
+    command.textSize = last.textSize;
+    return;
+  }
+
+  layOutText(command, text, scale, measure);
+  last.text.assign(text.text());
+  last.scale = scale;
+  last.pixelSize = command.pixelSize;
+  last.bounds = command.bounds;
+  last.color = text.color();
+  last.alignment = static_cast<int>(text.alignment());
+  last.richText = text.richText();
+  last.measure = &measure;
+  last.chars.assign(chars_, firstChar);
+  last.runs.assign(runs_.begin() + command.firstRun_, runs_.end());
+  for (UiTextRun& run : last.runs)
+    run.textOffset_ -= firstChar;
+  last.textSize = command.textSize;
+}
+
+UiDrawList::TextLayout* UiDrawList::keptLayout(const Text& text) {
+  for (size_t i = tableStart(&text);; i = (i + 1) & (kLayoutTable - 1)) {
+    if (tableLabels_[i] == &text) return &layouts_[tableSlots_[i]];
+    if (!tableLabels_[i]) break;
+  }
+  if (freeLayouts_.empty()) return nullptr;
+  uint32_t slot = freeLayouts_.back();
+  freeLayouts_.pop_back();
+  TextLayout& layout = layouts_[slot];
+  layout.label = &text;
+  layout.measure = nullptr;  // nothing laid out yet
+  placeInTable(&text, slot);
+  return &layout;
+}
+
+void UiDrawList::placeInTable(const Text* label, uint32_t slot) {
+  size_t i = tableStart(label);
+  while (tableLabels_[i])
+    i = (i + 1) & (kLayoutTable - 1);
+  tableLabels_[i] = label;
+  tableSlots_[i] = slot;
+}
+
+void UiDrawList::layOutText(UiDrawCommand& command, const Text& text, float scale,
+                            const TextMeasure& measure) {
   const Rect box = command.bounds;
   lines_.clear();
   lines_.push_back({.firstRun = static_cast<uint32_t>(runs_.size())});

@@ -101,7 +101,9 @@ struct UiTextRun {
 ///
 /// A host collects the list once a frame and draws it; its tests read it. Collecting reuses the
 /// list's buffers: once they have grown to the largest UI seen, it allocates nothing. Views
-/// (names, run texts) stay valid until the next `collect`.
+/// (names, run texts) stay valid until the next `collect`. A label is laid out again only when
+/// something its layout depends on has changed since the last collect (its text, size, style,
+/// colour, rect or canvas scale, or the measure); otherwise its last layout is reused as it was.
 ///
 ///   drawList.collect(engine, {1280, 720}, measure);
 ///   for (const UiDrawCommand& c : drawList.commands())
@@ -140,7 +142,25 @@ class UiDrawList {
     float ascent = 0;
   };
 
+  // A label's last layout and everything it was made from.
+  struct TextLayout {
+    const Text* label = nullptr;  // null while the slot is free
+    std::string text;
+    float scale = 0, pixelSize = 0;
+    Rect bounds;
+    Color color;
+    int alignment = 0;
+    bool richText = false;
+    const TextMeasure* measure = nullptr;
+    std::vector<UiTextRun> runs;  // text offsets into `chars`
+    std::string chars;
+    Vector2 textSize;
+    uint64_t lastCollect = 0;
+  };
+
   void addText(UiDrawCommand& command, const Text& text, float scale, const TextMeasure& measure);
+  void layOutText(UiDrawCommand& command, const Text& text, float scale,
+                  const TextMeasure& measure);
   uint32_t keep(std::string_view characters);
 
   Vector2 screenSize_;
@@ -151,6 +171,17 @@ class UiDrawList {
   std::vector<Line> lines_;
   std::string chars_;
   RichTextScanner scanner_;
+  // Slots made up front, so that a label first shown in the middle of a flight allocates
+  // nothing; labels beyond them are laid out every time.
+  std::vector<TextLayout> layouts_;
+  std::vector<uint32_t> freeLayouts_;
+  // Which slot holds which label's layout: open addressing over a table four times the
+  // slots, rebuilt when slots are given up.
+  std::vector<const Text*> tableLabels_;
+  std::vector<uint32_t> tableSlots_;
+  TextLayout* keptLayout(const Text& text);
+  void placeInTable(const Text* label, uint32_t slot);
+  uint64_t collects_ = 0;
 };
 
 }  // namespace engine

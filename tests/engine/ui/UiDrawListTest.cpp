@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "UiTestScene.h"
@@ -11,9 +14,11 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/ui/Texture.h"
 #include "engine/ui/UiAlignment.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -125,6 +130,75 @@ TEST(UiDrawList, AlignsTextInsideItsRect) {
     expectNear(run.position, c.topLeft);
     EXPECT_NEAR(run.baseline, c.topLeft.y + measure.ascent(20), 0.01f);
     expectNear(text.textSize, {w, h});
+  }
+}
+
+// The game font's figures, counting how often a text is measured.
+struct CountingMeasure final : engine::TextMeasure {
+  mutable int widths = 0;
+  float width(std::string_view text, float pixelSize, bool bold) const override {
+    ++widths;
+    return measure.width(text, pixelSize, bold);
+  }
+  float lineHeight(float pixelSize) const override { return measure.lineHeight(pixelSize); }
+  float ascent(float pixelSize) const override { return measure.ascent(pixelSize); }
+};
+
+TEST(UiDrawList, LaysALabelOutAgainOnlyWhenWhatItShowsChanges) {
+  UiTestScene s;
+  auto& object = s.box("Label", {100, 100}, {200, 100});
+  auto& label = object.addComponent<Text>("<b>Speed</b> 120 KM/H");
+  CountingMeasure counting;
+  UiDrawList kept;
+  // The kept list must give exactly what a list seeing the label for the first time gives.
+  auto expectFresh = [&](const char* what) {
+    SCOPED_TRACE(what);
+    counting.widths = 0;
+    kept.collect(s.t.engine, {1000, 500}, counting);
+    UiDrawList fresh;
+    fresh.collect(s.t.engine, {1000, 500}, measure);
+    const UiDrawCommand& a = *kept.find(label);
+    const UiDrawCommand& b = *fresh.find(label);
+    expectNear(a.textSize, b.textSize, 0);
+    ASSERT_EQ(kept.runs(a).size(), fresh.runs(b).size());
+    for (size_t i = 0; i < kept.runs(a).size(); ++i) {
+      const engine::UiTextRun &x = kept.runs(a)[i], &y = fresh.runs(b)[i];
+      EXPECT_EQ(kept.text(x), fresh.text(y));
+      expectNear(x.position, y.position, 0);
+      EXPECT_EQ(x.width, y.width);
+      EXPECT_EQ(x.pixelSize, y.pixelSize);
+      EXPECT_EQ(x.color, y.color);
+      EXPECT_EQ(x.bold, y.bold);
+    }
+  };
+  expectFresh("first sight");
+  EXPECT_GT(counting.widths, 0);
+  expectFresh("unchanged");
+  EXPECT_EQ(counting.widths, 0);
+
+  auto& rect = *object.getComponent<engine::UiRect>();
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"text", [&] { label.setText("<b>Speed</b> 121 KM/H"); }},
+      {"font size", [&] { label.setFontSize(30); }},
+      {"alignment", [&] { label.setAlignment(engine::UiAlignment::Center); }},
+      {"colour",
+       [&] {
+         label.setColor(Color{1, 0, 0, 1});
+       }},
+      {"rich text off", [&] { label.setRichText(false); }},
+      {"narrower rect",
+       [&] {
+         rect.setSize({60, 100});
+       }},
+      {"moved rect",
+       [&] {
+         rect.setPosition({150, 120});
+       }},
+  };
+  for (const auto& [what, change] : changes) {
+    change();
+    expectFresh(what);
+    EXPECT_GT(counting.widths, 0) << what;
   }
 }
 

@@ -1,6 +1,8 @@
 // Trigger and collision reports: this step's touches, diffed against the last step's, told to
 // the components of the objects involved.
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/PhysicsWorldState.h"
@@ -64,40 +66,52 @@ void PhysicsWorld::State::collectTouches() {
   collectCollisions();
 }
 
-void PhysicsWorld::State::collectTriggers() {
-  auto velocityOf = [&](const BodyRecord* body, Vector3 point) {
-    if (!body) return Vector3::zero();
-    btRigidBody& b = *body->body;
-    return ours(b.getVelocityInLocalPoint(bt(point) - b.getCenterOfMassPosition()));
-  };
-  auto touchWithBody = [&](const WorldShape& trigger, const detail::Aabb& triggerBounds,
-                           SceneObject* triggerParty, const BodyRecord* triggerBody) {
-    for (const BodyRecord& other : bodies) {
-      if (!other.component || !other.inWorld || other.solids.empty() || &other == triggerBody)
-        continue;
-      if (!triggerBounds.overlaps(other.bounds)) continue;
-      Pose pose = bodyPose(other);
-      for (ColliderSlot slot : other.solids) {
-        if (!detail::overlap(trigger, worldShape(colliders[slot], &pose))) continue;
-        Touch touch;
-        touch.kind = ContactKind::Trigger;
-        touch.a = triggerParty;
-        touch.b = &other.component->object();
-        Vector3 relative =
-            velocityOf(triggerBody, pose.position) - velocityOf(&other, pose.position);
-        touch.forA.relativeVelocity = relative;
-        touch.forB.relativeVelocity = -relative;
-        addTouch(std::move(touch));
-        break;
-      }
-    }
-  };
+namespace {
 
-  if (watchDirty) rebuildWatch();
-  for (ColliderSlot slot : staticTriggers) {
-    const ColliderRecord* t = colliders.find(slot);
+Vector3 velocityOf(const PhysicsWorld::State::BodyRecord* body, Vector3 point) {
+  if (!body) return Vector3::zero();
+  btRigidBody& b = *body->body;
+  return ours(b.getVelocityInLocalPoint(bt(point) - b.getCenterOfMassPosition()));
+}
+
+}  // namespace
+
+void PhysicsWorld::State::touchBody(const WorldShape& trigger, const detail::Aabb& triggerBounds,
+                                    SceneObject* triggerParty, const BodyRecord* triggerBody,
+                                    const BodyRecord& other) {
+  if (!other.component || !other.inWorld || other.solids.empty() || &other == triggerBody) return;
+  if (!triggerBounds.overlaps(other.bounds)) return;
+  Pose pose = bodyPose(other);
+  for (ColliderSlot slot : other.solids) {
+    if (!detail::overlap(trigger, worldShape(colliders[slot], &pose))) continue;
+    Touch touch;
+    touch.kind = ContactKind::Trigger;
+    touch.a = triggerParty;
+    touch.b = &other.component->object();
+    Vector3 relative = velocityOf(triggerBody, pose.position) - velocityOf(&other, pose.position);
+    touch.forA.relativeVelocity = relative;
+    touch.forB.relativeVelocity = -relative;
+    addTouch(std::move(touch));
+    return;
+  }
+}
+
+void PhysicsWorld::State::collectTriggers() {
+  // Static triggers: each body asks the triggers' tree about its bounds; the pairs are taken in
+  // the order of the triggers' slots, then the bodies'.
+  triggerCandidates.clear();
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const BodyRecord& other = bodies.at(i);
+    if (!other.leaf) continue;
+    staticTriggerTree.overlapping(other.bounds, [&](int trigger) {
+      triggerCandidates.emplace_back(static_cast<uint32_t>(trigger), static_cast<uint32_t>(i));
+    });
+  }
+  std::sort(triggerCandidates.begin(), triggerCandidates.end());
+  for (auto [trigger, body] : triggerCandidates) {
+    const ColliderRecord* t = colliders.find(colliders.slotAt(trigger));
     if (!t || !t->component || !t->trigger || !t->shape || bodies.live(t->body)) continue;
-    touchWithBody(staticShape(*t), t->worldBounds, &t->component->object(), nullptr);
+    touchBody(staticShape(*t), t->worldBounds, &t->component->object(), nullptr, bodies.at(body));
   }
 
   // Triggers riding on bodies meet other bodies and the static solids.
@@ -105,49 +119,63 @@ void PhysicsWorld::State::collectTriggers() {
     if (!body.component || !body.inWorld || body.triggers.empty()) continue;
     Pose pose = bodyPose(body);
     SceneObject* party = &body.component->object();
+    Vector3 relative = velocityOf(&body, pose.position);
     for (ColliderSlot slot : body.triggers) {
       WorldShape trigger = worldShape(colliders[slot], &pose);
       detail::Aabb bounds = detail::bounds(trigger);
-      touchWithBody(trigger, bounds, party, &body);
+      bodyCandidates.clear();
+      bodyTree.overlapping(
+          bounds, [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });
+      std::sort(bodyCandidates.begin(), bodyCandidates.end());
+      for (uint32_t i : bodyCandidates)
+        touchBody(trigger, bounds, party, &body, bodies.at(i));
 
-      struct StaticOverlaps final : btBroadphaseAabbCallback {
-        State* state;
-        const WorldShape* trigger;
-        SceneObject* party;
-        Vector3 relative;
+      struct OwnObjects final : btBroadphaseAabbCallback {
+        std::vector<uint32_t>* found;
         bool process(const btBroadphaseProxy* proxy) override {
           auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-          if (object->getUserIndex2() != static_cast<int>(Owner::Static)) return true;
-          const ColliderRecord* c =
-              state->colliders.find({static_cast<uint32_t>(object->getUserIndex()),
-                                     static_cast<uint32_t>(object->getUserIndex3())});
-          if (!c || !c->component || !detail::overlap(*trigger, state->staticShape(*c)))
-            return true;
-          Touch touch;
-          touch.kind = ContactKind::Trigger;
-          touch.a = party;
-          touch.b = &c->component->object();
-          touch.forA.relativeVelocity = relative;
-          touch.forB.relativeVelocity = -relative;
-          state->addTouch(std::move(touch));
+          if (object->getUserIndex2() == static_cast<int>(Owner::Static))
+            found->push_back(static_cast<uint32_t>(object->getUserIndex()));
           return true;
         }
-      } statics;
-      statics.state = this;
-      statics.trigger = &trigger;
-      statics.party = party;
-      statics.relative = velocityOf(&body, pose.position);
-      Vector3 lo = bounds.min, hi = bounds.max;
-      broadphase.aabbTest(bt(lo), bt(hi), statics);
+      } own;
+      staticCandidates.clear();
+      own.found = &staticCandidates;
+      broadphase.aabbTest(bt(bounds.min), bt(bounds.max), own);
+      for (const StaticGroup& g : groups) {
+        if (!g.inWorld) continue;
+        detail::BoundsTree::overlapping(
+            *g.compound->getDynamicAabbTree(), groupStack, bounds, [&](int child) {
+              staticCandidates.push_back(g.children[static_cast<size_t>(child)].index);
+            });
+      }
+      std::sort(staticCandidates.begin(), staticCandidates.end());
+      for (uint32_t index : staticCandidates) {
+        const ColliderRecord* c = colliders.find(colliders.slotAt(index));
+        if (!c || !c->component || !detail::overlap(trigger, staticShape(*c))) continue;
+        Touch touch;
+        touch.kind = ContactKind::Trigger;
+        touch.a = party;
+        touch.b = &c->component->object();
+        touch.forA.relativeVelocity = relative;
+        touch.forB.relativeVelocity = -relative;
+        addTouch(std::move(touch));
+      }
     }
   }
 }
 
 void PhysicsWorld::State::collectCollisions() {
-  auto partyOf = [&](const btCollisionObject* object, const BodyRecord*& body) -> SceneObject* {
+  // A group's party is the child that was touched, which Bullet names in the contact point.
+  auto partyOf = [&](const btCollisionObject* object, int child,
+                     const BodyRecord*& body) -> SceneObject* {
     uint32_t index = static_cast<uint32_t>(object->getUserIndex());
     uint32_t generation = static_cast<uint32_t>(object->getUserIndex3());
     body = nullptr;
+    if (object->getUserIndex2() == static_cast<int>(Owner::Group)) {
+      const ColliderRecord* record = groupChild(object->getUserIndex(), child);
+      return record ? &record->component->object() : nullptr;
+    }
     if (object->getUserIndex2() == static_cast<int>(Owner::Body)) {
       const BodyRecord* record = bodies.find({index, generation});
       if (!record || !record->component) return nullptr;
@@ -176,8 +204,8 @@ void PhysicsWorld::State::collectCollisions() {
         deepest = p;
     const btManifoldPoint& point = manifold->getContactPoint(deepest);
     const BodyRecord *bodyA, *bodyB;
-    SceneObject* a = partyOf(manifold->getBody0(), bodyA);
-    SceneObject* b = partyOf(manifold->getBody1(), bodyB);
+    SceneObject* a = partyOf(manifold->getBody0(), point.m_index0, bodyA);
+    SceneObject* b = partyOf(manifold->getBody1(), point.m_index1, bodyB);
     if (!a || !b || a == b) continue;
     // Touching starts at contact and lasts while Bullet keeps the points, so a body resting
     // on the ground does not flicker between begin and end.

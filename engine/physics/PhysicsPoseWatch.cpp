@@ -27,16 +27,6 @@ Vector3 PhysicsWorld::State::worldScale(const SceneObject& object) {
   return {std::abs(s.x), std::abs(s.y), std::abs(s.z)};
 }
 
-void PhysicsWorld::State::rebuildWatch() {
-  staticTriggers.clear();
-  for (size_t i = 0; i < colliders.size(); ++i) {
-    const ColliderRecord& c = colliders.at(i);
-    if (c.component && c.shape && c.trigger && !bodies.live(c.body))
-      staticTriggers.push_back(colliders.slotAt(i));
-  }
-  watchDirty = false;
-}
-
 void PhysicsWorld::State::colliderMoved(const Collider& component, bool reparented) {
   ColliderRecord* record = recordOf(component);
   if (!record) return;

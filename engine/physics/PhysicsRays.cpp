@@ -1,5 +1,8 @@
 // Ray casts against the world's solid colliders, tested exactly against each shape: Bullet's
-// own ray tests are off against large or thin boxes.
+// own ray tests are off against large or thin boxes. Candidates come from trees of bounds
+// (Bullet's broadphase, the static groups' compounds, the bodies' tree), never from a walk over
+// every collider; the nearest hit wins, and at equal distances a static collider wins over a
+// body, a lower collider slot over a higher one, and a lower body slot over a higher one.
 
 #include <algorithm>
 
@@ -16,30 +19,39 @@ namespace {
 // Far enough for any flight range; Bullet's broadphase needs a finite ray.
 constexpr float kFarRay = 1e6f;
 
-// Collects the static colliders whose bounds the ray crosses and tests each one exactly.
-struct RayCandidates final : btBroadphaseRayCallback {
-  PhysicsWorld::State* state = nullptr;
+// The nearest static hit so far.
+struct StaticHit {
+  const PhysicsWorld::State* state = nullptr;
   Vector3 origin, direction;
   uint32_t mask = 0;
   float best = 0;
-  ColliderSlot bestSlot;
+  ColliderSlot slot;
   detail::RayResult result;
 
+  void test(const PhysicsWorld::State::ColliderRecord& record, ColliderSlot candidate) {
+    if (!(mask & (1u << record.component->layer()))) return;
+    detail::RayResult r;
+    if (!detail::raycast(state->staticShape(record), origin, direction, best, r)) return;
+    if (slot.taken() &&
+        !(r.distance < best || (r.distance == best && candidate.index < slot.index)))
+      return;
+    best = r.distance;
+    slot = candidate;
+    result = r;
+  }
+};
+
+// Statics that are Bullet objects of their own: ground, and colliders that scene code moves.
+struct OwnObjects final : btBroadphaseRayCallback {
+  StaticHit* hit = nullptr;
   bool process(const btBroadphaseProxy* proxy) override {
     auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex2() != static_cast<int>(PhysicsWorld::State::Owner::Static))
       return true;
     ColliderSlot slot{static_cast<uint32_t>(object->getUserIndex()),
                       static_cast<uint32_t>(object->getUserIndex3())};
-    const auto* record = state->colliders.find(slot);
-    if (!record || !record->component || !(mask & (1u << record->component->layer()))) return true;
-    detail::RayResult r;
-    if (detail::raycast(state->staticShape(*record), origin, direction, best, r) &&
-        (!bestSlot.taken() || r.distance < best)) {
-      best = r.distance;
-      bestSlot = slot;
-      result = r;
-    }
+    const auto* record = hit->state->colliders.find(slot);
+    if (record && record->component) hit->test(*record, slot);
     return true;
   }
 };
@@ -72,32 +84,42 @@ bool PhysicsWorld::State::castRay(Vector3 origin, Vector3 direction, float maxDi
   float length = direction.magnitude();
   if (!(length > 0) || !(maxDistance >= 0)) return false;
   Vector3 d = direction / length;
+  detail::TreeRay ray(origin, d, std::min(maxDistance, kFarRay));
 
-  RayCandidates candidates;
-  candidates.state = this;
-  candidates.origin = origin;
-  candidates.direction = d;
-  candidates.mask = layerMask;
-  candidates.best = maxDistance;
-  float reach = std::min(maxDistance, kFarRay);
-  btVector3 from = bt(origin), to = bt(origin + d * reach);
-  btVector3 dir = bt(d);
-  candidates.m_rayDirectionInverse.setValue(dir.x() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.x(),
-                                            dir.y() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.y(),
-                                            dir.z() == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir.z());
+  StaticHit statics;
+  statics.state = this;
+  statics.origin = origin;
+  statics.direction = d;
+  statics.mask = layerMask;
+  statics.best = maxDistance;
+  OwnObjects own;
+  own.hit = &statics;
+  own.m_rayDirectionInverse = ray.inverse;
   for (int i = 0; i < 3; ++i)
-    candidates.m_signs[i] = candidates.m_rayDirectionInverse[i] < 0;
-  candidates.m_lambda_max = reach;
-  broadphase.rayTest(from, to, candidates);
+    own.m_signs[i] = ray.signs[i];
+  own.m_lambda_max = ray.reach;
+  broadphase.rayTest(ray.from, ray.to, own);
+  for (const StaticGroup& g : groups) {
+    if (!g.inWorld) continue;
+    detail::BoundsTree::alongRay(*g.compound->getDynamicAabbTree(), groupStack, ray,
+                                 [&](int child) {
+                                   ColliderSlot slot = g.children[static_cast<size_t>(child)];
+                                   if (const ColliderRecord* record = colliders.find(slot))
+                                     statics.test(*record, slot);
+                                 });
+  }
 
-  float best = candidates.bestSlot.taken() ? candidates.best : maxDistance;
-  ColliderSlot bestCollider = candidates.bestSlot;
+  float best = statics.slot.taken() ? statics.best : maxDistance;
+  ColliderSlot bestCollider = statics.slot;
   const BodyRecord* bestBody = nullptr;
-  detail::RayResult result = candidates.result;
+  detail::RayResult result = statics.result;
 
-  // Bodies are few and move every step; their bounds are taken as they are now rather than
-  // from the broadphase, which holds them as of the start of the last step.
-  for (size_t i = 0; i < bodies.size(); ++i) {
+  // Bodies move every step; their bounds are taken as they are now, and visited in slot order.
+  bodyCandidates.clear();
+  bodyTree.alongRay(ray,
+                    [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });
+  std::sort(bodyCandidates.begin(), bodyCandidates.end());
+  for (uint32_t i : bodyCandidates) {
     const BodyRecord& record = bodies.at(i);
     if (!record.component || !record.inWorld || record.solids.empty() ||
         bodies.slotAt(i) == ignoreBody)

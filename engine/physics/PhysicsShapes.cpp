@@ -44,6 +44,17 @@ void PhysicsWorld::State::updateBounds(BodyRecord& record) {
   btVector3 lo, hi;
   record.compound->getAabb(record.body->getWorldTransform(), lo, hi);
   record.bounds = {ours(lo), ours(hi)};
+  if (record.leaf) bodyTree.update(record.leaf, record.bounds);
+}
+
+void PhysicsWorld::State::updateLeaf(BodyRecord& record, size_t index) {
+  bool wanted = record.inWorld && !record.solids.empty();
+  if (wanted && !record.leaf) {
+    record.leaf = bodyTree.insert(record.bounds, static_cast<int>(index));
+  } else if (!wanted && record.leaf) {
+    bodyTree.remove(record.leaf);
+    record.leaf = nullptr;
+  }
 }
 
 void PhysicsWorld::State::updateMass(BodyRecord& record) {
@@ -77,12 +88,14 @@ void PhysicsWorld::State::enterWorld(BodyRecord& record) {
   world.addRigidBody(&body, group, mask);
   body.forceActivationState(DISABLE_DEACTIVATION);
   record.inWorld = true;
+  updateLeaf(record, static_cast<size_t>(body.getUserIndex()));
 }
 
 void PhysicsWorld::State::leaveWorld(BodyRecord& record) {
   if (!record.inWorld) return;
   world.removeRigidBody(record.body.get());
   record.inWorld = false;
+  updateLeaf(record, static_cast<size_t>(record.body->getUserIndex()));
 }
 
 void PhysicsWorld::State::rebuildCompound(BodySlot slot) {
@@ -145,6 +158,11 @@ void PhysicsWorld::State::detachCollider(ColliderSlot slot) {
     world.removeCollisionObject(record.object.get());
     record.object.reset();
   }
+  if (record.group >= 0) leaveGroup(slot);
+  if (record.triggerLeaf) {
+    staticTriggerTree.remove(record.triggerLeaf);
+    record.triggerLeaf = nullptr;
+  }
   if (BodyRecord* body = bodies.find(record.body)) {
     // The compound must let go of the shape before the shape goes.
     if (record.inCompound && body->compound) body->compound->removeChildShape(record.shape.get());
@@ -153,7 +171,6 @@ void PhysicsWorld::State::detachCollider(ColliderSlot slot) {
   }
   record.inCompound = false;
   record.shape.reset();
-  watchDirty = true;
 }
 
 void PhysicsWorld::State::buildShape(ColliderSlot slot) {
@@ -244,6 +261,10 @@ void PhysicsWorld::State::buildShape(ColliderSlot slot) {
 
 void PhysicsWorld::State::attachStatic(ColliderSlot slot) {
   ColliderRecord& record = colliders[slot];
+  if (mergeable(record)) {
+    joinGroup(slot);
+    return;
+  }
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(record.shape.get());
   object->setUserIndex(static_cast<int>(slot.index));
@@ -266,6 +287,24 @@ void PhysicsWorld::State::placeStatic(ColliderSlot slot) {
   record.placed = worldShape(record, nullptr);
   record.placed.grid = nullptr;  // records move when the table grows; see staticShape
   record.worldBounds = detail::bounds(record.placed);
+  if (record.trigger) {
+    if (record.triggerLeaf)
+      staticTriggerTree.update(record.triggerLeaf, record.worldBounds);
+    else
+      record.triggerLeaf =
+          staticTriggerTree.insert(record.worldBounds, static_cast<int>(slot.index));
+    return;
+  }
+  if (record.group >= 0) {
+    const btCompoundShape& compound = *groups[static_cast<size_t>(record.group)].compound;
+    if (compound.getChildTransform(record.childIndex) == bt(record.pose)) return;
+    // Scene code moves this one: it gets an object of its own, as a mover costs a group a
+    // pass over all its children each time.
+    record.mover = true;
+    leaveGroup(slot);
+    attachStatic(slot);
+    return;
+  }
   if (!record.object) return;
   Pose pose = record.pose;
   if (record.component->shape() == ColliderShape::HeightField) {

@@ -41,6 +41,8 @@ PhysicsWorld::State::~State() {
     unwatch(*record.component);
   });
   forget(wheels, [](WheelRecord&) {});
+  for (StaticGroup& g : groups)
+    if (g.inWorld) world.removeCollisionObject(g.object.get());
 }
 
 // ---------------------------------------------------------------------------------------------

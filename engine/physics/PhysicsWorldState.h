@@ -8,6 +8,7 @@
 //   PhysicsShapes.cpp      building colliders' shapes, bodies' compounds, mass and world entry
 //   PhysicsPoseWatch.cpp   noticing what scene code moved, and writing bodies' poses back
 //   PhysicsWheels.cpp      the wheels' suspension and grip
+//   PhysicsStaticGroups.cpp static solids merged into a few compound objects
 //   PhysicsRays.cpp        ray casts
 //   PhysicsContacts.cpp    trigger and collision reports
 
@@ -20,6 +21,7 @@
 #include "engine/core/Contact.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Tracked.h"
+#include "engine/physics/BoundsTree.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSlot.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -50,8 +52,26 @@ struct PhysicsWorld::State {
   using Chain = std::vector<Link>;
 
   // Who owns a Bullet collision object, in its second user index; the first and third hold
-  // the owner's slot.
-  enum class Owner : int { Static = 1, Body = 2 };
+  // the owner's slot (a group's index and 0 for a group).
+  enum class Owner : int { Static = 1, Body = 2, Group = 3 };
+
+  // Static solids whose shapes can be merged are gathered into groups by friction and by
+  // square of the ground, one compound object each, so that Bullet's per-object work sees a
+  // handful of objects however many buildings a scene has. A group's compound stands at the
+  // world's origin, so that each child's pose in the world is exactly its collider's.
+  static constexpr float kGroupCell = 1000;  // m, the side of a group's square
+  struct StaticGroup {
+    float friction = 0;
+    int cellX = 0, cellZ = 0;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCollisionObject> object;
+    std::vector<ColliderSlot> children;  // in compound order
+    bool inWorld = false;
+  };
+
+  // How far a body's leaf in the bodies' tree reaches beyond its bounds, m: a body moves that
+  // far before its leaf needs moving.
+  static constexpr float kBodyLeafMargin = 1;
 
   struct ColliderRecord {
     Collider* component = nullptr;  // null: a free slot
@@ -71,7 +91,10 @@ struct PhysicsWorld::State {
     detail::WorldShape local;                   // the shape around `pose`, unplaced
     detail::HeightGrid grid;
     std::vector<float> heights;
-    int childIndex = -1;        // place in the body's compound
+    int childIndex = -1;  // place in the body's compound, or in its group's
+    int group = -1;       // the static group holding it, or -1
+    bool mover = false;   // scene code moved it since it was built: kept out of groups
+    detail::BoundsTree::Leaf triggerLeaf = nullptr;  // static triggers, in `staticTriggerTree`
     detail::WorldShape placed;  // static colliders: the shape in the world (no grid)
     detail::Aabb worldBounds;   // static colliders
   };
@@ -85,10 +108,11 @@ struct PhysicsWorld::State {
     bool inWorld = false;
     bool kinematic = false;
     bool shapeDirty = true;
-    Chain chain;                        // the body's object up to the root
-    detail::Aabb bounds;                // of the solid shape where the body is now
-    int groundedWheels = 0;             // this step's count, for sharing the load
-    btVector3 velocityBefore{0, 0, 0};  // as the last step began, for contact reports
+    Chain chain;                              // the body's object up to the root
+    detail::Aabb bounds;                      // of the solid shape where the body is now
+    detail::BoundsTree::Leaf leaf = nullptr;  // in `bodyTree` while in the world with a shape
+    int groundedWheels = 0;                   // this step's count, for sharing the load
+    btVector3 velocityBefore{0, 0, 0};        // as the last step began, for contact reports
     btVector3 angularBefore{0, 0, 0};
   };
 
@@ -168,6 +192,7 @@ struct PhysicsWorld::State {
   void leaveWorld(BodyRecord& record);
   void updateMass(BodyRecord& record);
   void updateBounds(BodyRecord& record);
+  void updateLeaf(BodyRecord& record, size_t index);
 
   // Colliders (PhysicsShapes.cpp).
   void resolve(ColliderSlot slot);
@@ -176,6 +201,13 @@ struct PhysicsWorld::State {
   void buildShape(ColliderSlot slot);
   void attachStatic(ColliderSlot slot);
   void placeStatic(ColliderSlot slot);
+
+  // Static groups (PhysicsStaticGroups.cpp).
+  static bool mergeable(const ColliderRecord& record);
+  void joinGroup(ColliderSlot slot);
+  void leaveGroup(ColliderSlot slot);
+  /// The collider of child `child` of group `group`, or null.
+  const ColliderRecord* groupChild(int group, int child) const;
   detail::WorldShape worldShape(const ColliderRecord& record, const detail::Pose* bodyPose) const;
   /// A static collider's shape as placed in the world.
   detail::WorldShape staticShape(const ColliderRecord& record) const {
@@ -197,7 +229,6 @@ struct PhysicsWorld::State {
   }
   static bool unchanged(const Chain& chain) { return unchanged(chain.data(), chain.size()); }
   static Vector3 worldScale(const SceneObject& object);
-  void rebuildWatch();
   void refreshPose(ColliderSlot slot);
   void computePose(ColliderSlot slot);
   void syncFromScene();
@@ -214,6 +245,8 @@ struct PhysicsWorld::State {
   void collectTriggers();
   void collectCollisions();
   void addTouch(Touch&& touch);
+  void touchBody(const detail::WorldShape& trigger, const detail::Aabb& triggerBounds,
+                 SceneObject* triggerParty, const BodyRecord* triggerBody, const BodyRecord& other);
   void deliver();
   void deliverTo(SceneObject* to, SceneObject* other, Report report, const Contact& contact);
 
@@ -227,16 +260,25 @@ struct PhysicsWorld::State {
   Bodies bodies;
   Colliders colliders;
   Wheels wheels;
-  bool pending = false;     // something awaits `flush`
+  std::vector<StaticGroup> groups;  // after `colliders`: compounds let go of shapes first
+
+  // The world's own queries walk trees rather than every body or trigger: the bodies in the
+  // world with a shape by their bounds where they are now (Bullet's broadphase holds them as of
+  // the start of the last step), and the static triggers, which are not Bullet objects.
+  detail::BoundsTree bodyTree{kBodyLeafMargin};
+  detail::BoundsTree staticTriggerTree{0};
+  // Candidates of a query, sorted before use so that results never depend on a tree's shape.
+  std::vector<uint32_t> bodyCandidates;
+  std::vector<uint32_t> staticCandidates;
+  std::vector<std::pair<uint32_t, uint32_t>> triggerCandidates;  // (trigger, body)
+  btNodeStack groupStack;                                        // for walking the groups' trees
+  bool pending = false;                                          // something awaits `flush`
   bool resolveAll = false;  // a body came or went: every collider and wheel looks again
   int64_t steps = 0;
 
   // The colliders that scene code moved since the last step (a collider may be listed twice;
-  // its `moved` flag says whether it still waits), and the static triggers, listed again when
-  // `watchDirty`.
+  // its `moved` flag says whether it still waits).
   std::vector<ColliderSlot> moved;
-  std::vector<ColliderSlot> staticTriggers;
-  bool watchDirty = true;
 
   std::vector<Touch> current, previous;
   std::vector<Event> events;

@@ -1,0 +1,93 @@
+// Static solids merged into a few compound objects, and taken out again when they go or move.
+
+#include <cmath>
+
+#include "engine/physics/BulletMath.h"
+#include "engine/physics/PhysicsWorldState.h"
+
+namespace engine {
+
+using detail::bt;
+
+bool PhysicsWorld::State::mergeable(const ColliderRecord& record) {
+  if (record.mover || record.trigger || !record.shape) return false;
+  // Planes and height fields are ground, a few each, and planes have no bounds to sort by.
+  ColliderShape kind = record.component->shape();
+  return kind == ColliderShape::Box || kind == ColliderShape::Sphere ||
+         kind == ColliderShape::Capsule;
+}
+
+void PhysicsWorld::State::joinGroup(ColliderSlot slot) {
+  ColliderRecord& record = colliders[slot];
+  float friction = record.component->friction_;
+  Vector3 middle = (record.worldBounds.min + record.worldBounds.max) * 0.5f;
+  int cellX = static_cast<int>(std::floor(middle.x / kGroupCell));
+  int cellZ = static_cast<int>(std::floor(middle.z / kGroupCell));
+  int index = -1;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const StaticGroup& g = groups[i];
+    if (g.friction == friction && g.cellX == cellX && g.cellZ == cellZ) index = static_cast<int>(i);
+  }
+  if (index < 0) {
+    index = static_cast<int>(groups.size());
+    StaticGroup& g = groups.emplace_back();
+    g.friction = friction;
+    g.cellX = cellX;
+    g.cellZ = cellZ;
+    g.compound = std::make_unique<btCompoundShape>(true);
+    g.object = std::make_unique<btCollisionObject>();
+    g.object->setCollisionShape(g.compound.get());
+    g.object->setUserIndex(index);
+    g.object->setUserIndex2(static_cast<int>(Owner::Group));
+    g.object->setUserIndex3(0);
+    g.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    g.object->setFriction(friction);
+    g.object->setRestitution(0);
+  }
+  StaticGroup& g = groups[static_cast<size_t>(index)];
+  record.group = index;
+  record.childIndex = g.compound->getNumChildShapes();
+  g.compound->addChildShape(bt(record.pose), record.shape.get());
+  g.children.push_back(slot);
+  if (g.inWorld) {
+    world.updateSingleAabb(g.object.get());
+  } else {
+    world.addCollisionObject(g.object.get(), btBroadphaseProxy::StaticFilter,
+                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+    // Asleep, as every static object: Bullet leaves its bounds alone each step.
+    g.object->forceActivationState(ISLAND_SLEEPING);
+    g.inWorld = true;
+  }
+}
+
+void PhysicsWorld::State::leaveGroup(ColliderSlot slot) {
+  ColliderRecord& record = colliders[slot];
+  StaticGroup& g = groups[static_cast<size_t>(record.group)];
+  int child = record.childIndex;
+  // Bullet moves the last child into the gap, and so do we.
+  g.compound->removeChildShapeByIndex(child);
+  g.children[static_cast<size_t>(child)] = g.children.back();
+  g.children.pop_back();
+  if (child < static_cast<int>(g.children.size()))
+    colliders[g.children[static_cast<size_t>(child)]].childIndex = child;
+  g.compound->recalculateLocalAabb();
+  record.group = -1;
+  record.childIndex = -1;
+  if (g.children.empty()) {
+    world.removeCollisionObject(g.object.get());
+    g.inWorld = false;
+  } else {
+    world.updateSingleAabb(g.object.get());
+  }
+}
+
+const PhysicsWorld::State::ColliderRecord* PhysicsWorld::State::groupChild(int group,
+                                                                           int child) const {
+  if (group < 0 || static_cast<size_t>(group) >= groups.size()) return nullptr;
+  const StaticGroup& g = groups[static_cast<size_t>(group)];
+  if (child < 0 || static_cast<size_t>(child) >= g.children.size()) return nullptr;
+  const ColliderRecord* record = colliders.find(g.children[static_cast<size_t>(child)]);
+  return record && record->component ? record : nullptr;
+}
+
+}  // namespace engine

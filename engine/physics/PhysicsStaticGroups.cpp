@@ -1,5 +1,6 @@
 // Static solids merged into a few compound objects, and taken out again when they go or move.
 
+#include <cassert>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
@@ -64,6 +65,8 @@ void PhysicsWorld::State::leaveGroup(ColliderSlot slot) {
   ColliderRecord& record = colliders[slot];
   StaticGroup& g = groups[static_cast<size_t>(record.group)];
   int child = record.childIndex;
+  assert(child >= 0 && static_cast<size_t>(child) < g.children.size() &&
+         g.children[static_cast<size_t>(child)] == slot && "a static group lost track of a child");
   // Bullet moves the last child into the gap, and so do we.
   g.compound->removeChildShapeByIndex(child);
   g.children[static_cast<size_t>(child)] = g.children.back();

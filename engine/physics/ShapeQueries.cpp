@@ -131,7 +131,8 @@ bool rayCapsule(Vector3 a, Vector3 b, float radius, Vector3 origin, Vector3 dire
   float t;
   if (raySphere(a, radius, origin, direction, t)) best = std::min(best, t);
   if (raySphere(b, radius, origin, direction, t)) best = std::min(best, t);
-  if (best > maxDistance) return false;
+  // A miss leaves `best` infinite, which an unlimited ray would otherwise take for a hit.
+  if (best == kInfinity || best > maxDistance) return false;
   Vector3 point = origin + direction * best;
   out.distance = best;
   out.normal = (point - closestOnSegment(a, b, point)).normalized();

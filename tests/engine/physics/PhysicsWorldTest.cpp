@@ -3,14 +3,18 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <set>
 #include <stdexcept>
 
 #include "PhysicsTestScene.h"
+#include "engine/core/Random.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/HeightFieldCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldState.h"
 #include "engine/physics/PlaneCollider.h"
+#include "engine/physics/ShapeQueries.h"
 #include "engine/physics/SphereCollider.h"
 #include "support/heap/HeapCounter.h"
 
@@ -617,6 +621,344 @@ TEST(PhysicsWorld, SteadyStepsDoNotAllocate) {
     s.step();
     EXPECT_GT(counter.count(), 0);
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Many static solids: the world gathers them into a few shared objects, and every ray and
+// contact must still name the collider's own object.
+
+/// Adds a static solid of `kind` to a new object: a box of `size`, a sphere of radius `size.x`,
+/// or an upright capsule of radius `size.x` and height `size.y`.
+SceneObject& solid(PhysicsScene& s, const std::string& name, engine::ColliderShape kind,
+                   Vector3 position, Vector3 size, Quaternion rotation = Quaternion{}) {
+  auto& o = s.engine.createObject(name);
+  o.setTag(name);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  switch (kind) {
+    case engine::ColliderShape::Sphere:
+      o.addComponent<engine::SphereCollider>().setRadius(size.x);
+      break;
+    case engine::ColliderShape::Capsule: {
+      auto& capsule = o.addComponent<engine::CapsuleCollider>();
+      capsule.setRadius(size.x);
+      capsule.setHeight(size.y);
+      break;
+    }
+    default:
+      o.addComponent<BoxCollider>().setSize(size);
+  }
+  return o;
+}
+
+/// A crate of two boxes side by side, so that it meets the statics as a compound of its own.
+RigidBody& twinCrate(PhysicsScene& s, const std::string& name, Vector3 position) {
+  auto& o = s.engine.createObject(name);
+  o.setTag(name);
+  o.transform().setPosition(position);
+  for (float x : {-0.3f, 0.3f}) {
+    auto& half = o.createChild("Half");
+    half.transform().setLocalPosition({x, 0, 0});
+    half.addComponent<BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
+  }
+  return o.addComponent<RigidBody>();
+}
+
+TEST(PhysicsWorld, EachOfManyStaticSolidsIsNamedByRaysAndContacts) {
+  using Kind = engine::ColliderShape;
+  struct Case {
+    const char* name;
+    Kind kind;
+    Vector3 size;
+    Quaternion rotation;
+    float top;  // height of its top above y = 0 under its centre
+  };
+  const Case cases[] = {
+      {"Block", Kind::Box, {4, 2, 4}, Quaternion{}, 2},
+      {"Turned", Kind::Box, {4, 2, 4}, Quaternion::euler(0, 30, 0), 2},
+      {"Dome", Kind::Sphere, {1.5f, 0, 0}, Quaternion{}, 2.5f},
+      {"Post", Kind::Capsule, {1.5f, 4, 0}, Quaternion{}, 3},
+      {"Slab", Kind::Box, {6, 1, 6}, Quaternion{}, 1.5f},
+      {"Last", Kind::Box, {4, 2, 4}, Quaternion{}, 2},
+  };
+  PhysicsScene s;
+  std::vector<ContactProbe*> grounds, crates;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Vector3 at{10.f * static_cast<float>(i), 1, 0};
+    grounds.push_back(
+        &solid(s, c.name, c.kind, at, c.size, c.rotation).addComponent<ContactProbe>());
+    std::string crate = std::string("Crate") + c.name;
+    Vector3 drop{at.x, c.top + 1.5f, 0};
+    RigidBody& body = i % 2 ? twinCrate(s, crate, drop) : s.boxBody(crate, drop, {1, 1, 1});
+    body.object().setTag(crate);
+    std::vector<BoxCollider*> parts;
+    body.object().getComponentsInChildren(parts);
+    for (BoxCollider* part : parts)
+      part->setLayer(1);  // out of the rays' way
+    crates.push_back(&body.object().addComponent<ContactProbe>());
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    Vector3 above{10.f * static_cast<float>(i), 20, 0.2f};
+    auto hit = s.world().raycast(above, {0, -1, 0}, kFar, 1);
+    ASSERT_TRUE(hit) << c.name;
+    EXPECT_EQ(hit->object->name(), c.name);
+    EXPECT_NEAR(hit->distance, 20 - c.top, 0.02f) << c.name;
+    EXPECT_EQ(hit->body, nullptr) << c.name;
+  }
+  s.step(60);  // every crate has landed on its own solid
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string crate = std::string("Crate") + c.name;
+    auto heard = runs(crates[i]->take());
+    ASSERT_FALSE(heard.empty()) << c.name;
+    EXPECT_EQ(heard[0].first, std::string("begin ") + c.name);
+    for (auto& [line, count] : heard)
+      EXPECT_NE(line.find(c.name), std::string::npos) << line;
+    auto felt = runs(grounds[i]->take());
+    ASSERT_FALSE(felt.empty()) << c.name;
+    EXPECT_EQ(felt[0].first, "begin " + crate);
+  }
+}
+
+TEST(PhysicsWorld, StaticSolidsSwitchedOffDestroyedOrMovedLeaveRaysAndContactsRight) {
+  PhysicsScene s;
+  std::vector<SceneObject*> row;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    float x = 10.f * static_cast<float>(row.size());
+    row.push_back(&solid(s, name, engine::ColliderShape::Box, {x, 1, 0}, {4, 2, 4}));
+  }
+  RigidBody& crate = s.boxBody("Crate", {30, 3, 0});  // on D, the last one made
+  auto& probe = crate.object().addComponent<ContactProbe>();
+  // What a ray straight down at each of the four places meets; "" for nothing.
+  auto below = [&] {
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+      auto hit = s.world().raycast({10.f * static_cast<float>(i), 20, 1.8f}, {0, -1, 0});
+      names.push_back(hit ? hit->object->name() : "");
+    }
+    return names;
+  };
+  using Names = std::vector<std::string>;
+  s.step(40);
+  ASSERT_EQ(probe.heard.front(), "begin D");
+  probe.take();
+
+  row[1]->setActive(false);
+  EXPECT_EQ(below(), (Names{"A", "", "C", "D"}));
+  s.step(5);
+  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
+
+  row[1]->setActive(true);
+  EXPECT_EQ(below(), (Names{"A", "B", "C", "D"}));
+  s.engine.destroy(*row[0]);
+  s.step(5);
+  EXPECT_EQ(below(), (Names{"", "B", "C", "D"}));
+  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
+
+  // A solid that scene code moves is met where it is now, by rays and by bodies.
+  row[2]->transform().setPosition({0, 1, 0});
+  s.step();
+  EXPECT_EQ(below(), (Names{"C", "B", "", "D"}));
+  RigidBody& second = s.boxBody("Second", {0, 3, 0});
+  auto& secondProbe = second.object().addComponent<ContactProbe>();
+  s.step(40);
+  EXPECT_EQ(secondProbe.heard.front(), "begin C");
+  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 41}}));
+
+  // The one that was shuffled along the most goes last.
+  row[3]->setActive(false);
+  EXPECT_EQ(below(), (Names{"C", "B", "", ""}));
+  s.step();
+  EXPECT_EQ(probe.take(), (std::vector<std::string>{"end D"}));
+}
+
+// A random world of static solids, static triggers and kinematic bodies, some of them carrying
+// triggers, spread over two clusters so that the statics fall into several groups; every ray and
+// every trigger report is checked against a test of every collider in it.
+struct RandomWorld : PhysicsScene {
+  struct Piece {
+    SceneObject* object;
+    engine::ColliderShape kind;
+    Vector3 size;  // as `solid` takes it
+    bool trigger;
+    bool body;
+    int layer;
+  };
+  std::vector<Piece> pieces;
+  std::vector<ContactProbe*> probes;  // one per object that hears reports, by piece
+  engine::Random random{20261225};
+
+  Vector3 somewhere() {
+    Vector3 centre = random.value() < 0.5f ? Vector3{0, 0, 0} : Vector3{1000, 0, 1000};
+    return centre +
+           Vector3{random.range(-40.f, 40.f), random.range(-10.f, 10.f), random.range(-40.f, 40.f)};
+  }
+  Quaternion anyRotation() {
+    return Quaternion::euler(random.range(-180.f, 180.f), random.range(-180.f, 180.f),
+                             random.range(-180.f, 180.f));
+  }
+
+  RandomWorld() {
+    using Kind = engine::ColliderShape;
+    const Kind kinds[] = {Kind::Box, Kind::Sphere, Kind::Capsule};
+    for (int i = 0; i < 90; ++i) {
+      bool body = i % 6 == 0;
+      bool trigger = !body && i % 4 == 1;
+      Kind kind = kinds[random.range(0, 3)];
+      Vector3 size{random.range(0.5f, 6.f), random.range(0.5f, 8.f), random.range(0.5f, 6.f)};
+      std::string name = "Piece" + std::to_string(i);
+      SceneObject& o = solid(*this, name, kind, somewhere(), size, anyRotation());
+      engine::Collider* collider = nullptr;
+      for (size_t c = 0; c < o.componentCount(); ++c)
+        if (auto* found = dynamic_cast<engine::Collider*>(&o.component(c))) collider = found;
+      collider->setTrigger(trigger);
+      int layer = random.range(0, 3);
+      collider->setLayer(layer);
+      if (body) {
+        auto& rb = o.addComponent<RigidBody>();
+        rb.setKinematic(true);
+        if (i % 12 == 0) {
+          auto& sensor = o.createChild("Sensor").addComponent<engine::SphereCollider>();
+          sensor.setRadius(random.range(1.f, 6.f));
+          sensor.setTrigger(true);
+        }
+      }
+      pieces.push_back({&o, kind, size, trigger, body, layer});
+      probes.push_back(&o.addComponent<ContactProbe>());
+    }
+  }
+
+  engine::detail::WorldShape shapeOf(const SceneObject& o, engine::ColliderShape kind,
+                                     Vector3 size) const {
+    engine::detail::WorldShape shape;
+    shape.kind = kind;
+    shape.pose = {o.transform().position(), o.transform().rotation()};
+    if (kind == engine::ColliderShape::Box) {
+      shape.half = size * 0.5f;
+      return shape;
+    }
+    shape.radius = size.x;
+    float core = kind == engine::ColliderShape::Capsule ? std::max(size.y / 2 - size.x, 0.f) : 0;
+    Vector3 up = shape.pose.rotation.up() * core;
+    shape.a = shape.pose.position - up;
+    shape.b = shape.pose.position + up;
+    return shape;
+  }
+  engine::detail::WorldShape shapeOf(const Piece& p) const {
+    return shapeOf(*p.object, p.kind, p.size);
+  }
+  std::optional<engine::detail::WorldShape> sensorOf(const Piece& p) const {
+    const SceneObject* sensor = p.object->findChild("Sensor");
+    if (!sensor || !sensor->activeInHierarchy()) return std::nullopt;
+    float r = sensor->getComponent<engine::SphereCollider>()->radius();
+    return shapeOf(*sensor, engine::ColliderShape::Sphere, {r, 0, 0});
+  }
+
+  /// The nearest solid on `mask` along the ray by a test of every piece, and its distance.
+  std::pair<const SceneObject*, float> nearest(Vector3 origin, Vector3 direction, float reach,
+                                               uint32_t mask) const {
+    const SceneObject* best = nullptr;
+    float bestDistance = reach;
+    for (const Piece& p : pieces) {
+      if (p.trigger || !p.object->activeInHierarchy() || !(mask & (1u << p.layer))) continue;
+      engine::detail::RayResult r;
+      if (engine::detail::raycast(shapeOf(p), origin, direction.normalized(), bestDistance, r) &&
+          (!best || r.distance < bestDistance)) {
+        best = p.object;
+        bestDistance = r.distance;
+      }
+    }
+    return {best, bestDistance};
+  }
+
+  void checkRays(const char* round) {
+    for (int i = 0; i < 400; ++i) {
+      Vector3 origin = somewhere();
+      Vector3 direction;
+      if (i % 4 == 0) {
+        direction = {0, -1, 0};  // as wheels and altimeters look
+      } else {
+        direction = {random.range(-1.f, 1.f), random.range(-1.f, 1.f), random.range(-1.f, 1.f)};
+        origin = origin - direction * 60;
+      }
+      float reach = i % 3 == 0 ? kFar : random.range(5.f, 150.f);
+      uint32_t mask = i % 5 == 0 ? 0b101u : engine::kAllLayers;
+      auto [expected, distance] = nearest(origin, direction, reach, mask);
+      auto hit = s().world().raycast(origin, direction, reach, mask);
+      ASSERT_EQ(hit ? hit->object : nullptr, expected)
+          << round << " ray " << i << " " << origin.x << "," << origin.y << "," << origin.z
+          << " dir " << direction.x << "," << direction.y << "," << direction.z << " reach "
+          << reach << " expected " << (expected ? expected->name() : "") << " at " << distance;
+      if (hit) {
+        EXPECT_NEAR(hit->distance, distance, 1e-3f) << round << " ray " << i;
+      }
+    }
+  }
+
+  /// What each trigger should report entering this step, by a test of every pair.
+  void checkTriggers(const char* round) {
+    step();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      const Piece& p = pieces[i];
+      std::set<std::string> expected;
+      auto heard = probes[i]->take();
+      if (!p.object->activeInHierarchy()) continue;
+      auto sensor = sensorOf(p);
+      for (const Piece& q : pieces) {
+        if (&q == &p || !q.object->activeInHierarchy()) continue;
+        // A static trigger hears the bodies in it; a body hears the triggers it is in, and the
+        // solids and other bodies its sensor is on.
+        if (p.trigger && q.body && engine::detail::overlap(shapeOf(p), shapeOf(q)))
+          expected.insert(q.object->tag());
+        if (p.body && q.trigger && engine::detail::overlap(shapeOf(q), shapeOf(p)))
+          expected.insert(q.object->tag());
+        if (p.body && sensor && !q.trigger && engine::detail::overlap(*sensor, shapeOf(q)))
+          expected.insert(q.object->tag());
+        if (q.body && !p.trigger && !p.body) {
+          auto other = sensorOf(q);
+          if (other && engine::detail::overlap(*other, shapeOf(p)))
+            expected.insert(q.object->tag());
+        }
+        if (q.body && p.body) {
+          auto other = sensorOf(q);
+          if (other && engine::detail::overlap(*other, shapeOf(p)))
+            expected.insert(q.object->tag());
+        }
+      }
+      std::set<std::string> entered;
+      for (const std::string& line : heard)
+        if (line.rfind("enter ", 0) == 0 || line.rfind("stay ", 0) == 0)
+          entered.insert(line.substr(line.find(' ') + 1));
+      EXPECT_EQ(entered, expected) << round << ": " << p.object->name();
+    }
+  }
+  RandomWorld& s() { return *this; }
+};
+
+TEST(PhysicsWorld, RaysAndTriggersFindWhatATestOfEveryColliderFinds) {
+  RandomWorld w;
+  w.checkTriggers("as built");
+  w.checkRays("as built");
+
+  // Bodies move, a third of the pieces go.
+  for (size_t i = 0; i < w.pieces.size(); ++i) {
+    auto& p = w.pieces[i];
+    if (p.body) p.object->getComponent<RigidBody>()->setPosition(w.somewhere());
+    if (i % 3 == 2) p.object->setActive(false);
+  }
+  w.checkTriggers("moved and thinned");
+  w.checkRays("moved and thinned");
+
+  // They come back, and some statics are moved by hand.
+  for (size_t i = 0; i < w.pieces.size(); ++i) {
+    auto& p = w.pieces[i];
+    p.object->setActive(true);
+    if (!p.body && i % 5 == 0) p.object->transform().setPosition(w.somewhere());
+  }
+  w.checkTriggers("back and shifted");
+  w.checkRays("back and shifted");
 }
 
 }  // namespace

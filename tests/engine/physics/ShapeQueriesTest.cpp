@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/physics/ShapeQueries.h"
 
 using engine::ColliderShape;
@@ -81,6 +83,28 @@ TEST(ShapeQueries, OverlapIsExactNearTheBoundary) {
   for (const Case& c : cases) {
     EXPECT_EQ(overlap(c.s, c.t), c.overlaps) << c.what;
     EXPECT_EQ(overlap(c.t, c.s), c.overlaps) << c.what << " (swapped)";
+  }
+}
+
+TEST(ShapeQueries, RaysThatMissFindNothingHoweverFarTheyReach) {
+  // Each ray passes beside its shape (through the corner of a round shape's bounds).
+  struct Case {
+    const char* what;
+    WorldShape shape;
+    Vector3 origin, direction;
+  };
+  const Case cases[] = {
+      {"box", box({0, 0, 0}, {1, 1, 1}), {1.5f, 5, 0}, {0, -1, 0}},
+      {"sphere", capsule({0, 0, 0}, {0, 0, 0}, 1), {0.9f, 5, 0.9f}, {0, -1, 0}},
+      {"capsule", capsule({0, -2, 0}, {0, 2, 0}, 1), {0.9f, 2.8f, -5}, {0, 0, 1}},
+      {"plane, parallel", plane({0, 0, 0}), {0, 1, 0}, {1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (float reach : {std::numeric_limits<float>::infinity(), 1e6f, 50.f}) {
+      engine::detail::RayResult r;
+      EXPECT_FALSE(engine::detail::raycast(c.shape, c.origin, c.direction, reach, r))
+          << c.what << " within " << reach << ": hit at " << r.distance;
+    }
   }
 }
 

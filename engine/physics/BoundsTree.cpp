@@ -30,9 +30,9 @@ BoundsTree::Leaf BoundsTree::insert(const Aabb& box, int id) {
   return tree_.insert(volume, reinterpret_cast<void*>(static_cast<intptr_t>(id)));
 }
 
-void BoundsTree::update(Leaf leaf, const Aabb& box) {
+void BoundsTree::update(Leaf leaf, const Aabb& box, Vector3 ahead) {
   btDbvtVolume volume = volumeOf(box);
-  tree_.update(leaf, volume, margin_);
+  tree_.update(leaf, volume, btVector3(ahead.x, ahead.y, ahead.z), margin_);
 }
 
 void BoundsTree::remove(Leaf leaf) {

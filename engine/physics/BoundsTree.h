@@ -35,8 +35,9 @@ class BoundsTree {
 
   /// A new leaf carrying `id` (>= 0) around `box` (finite).
   Leaf insert(const Aabb& box, int id);
-  /// Moves `leaf` to `box`; a box still inside the leaf's leaves it alone.
-  void update(Leaf leaf, const Aabb& box);
+  /// Moves `leaf` to `box`; a box still inside the leaf's leaves it alone. A moved leaf reaches
+  /// `ahead` further along that vector, where its owner is going.
+  void update(Leaf leaf, const Aabb& box, Vector3 ahead = Vector3::zero());
   void remove(Leaf leaf);
   bool empty() const { return tree_.empty(); }
 

@@ -115,6 +115,7 @@ void PhysicsWorld::State::collectTriggers() {
   }
 
   // Triggers riding on bodies meet other bodies and the static solids.
+  refreshBodyTree();
   for (const BodyRecord& body : bodies) {
     if (!body.component || !body.inWorld || body.triggers.empty()) continue;
     Pose pose = bodyPose(body);

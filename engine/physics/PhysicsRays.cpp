@@ -115,6 +115,7 @@ bool PhysicsWorld::State::castRay(Vector3 origin, Vector3 direction, float maxDi
   detail::RayResult result = statics.result;
 
   // Bodies move every step; their bounds are taken as they are now, and visited in slot order.
+  refreshBodyTree();
   bodyCandidates.clear();
   bodyTree.alongRay(ray,
                     [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });

@@ -44,7 +44,22 @@ void PhysicsWorld::State::updateBounds(BodyRecord& record) {
   btVector3 lo, hi;
   record.compound->getAabb(record.body->getWorldTransform(), lo, hi);
   record.bounds = {ours(lo), ours(hi)};
-  if (record.leaf) bodyTree.update(record.leaf, record.bounds);
+  // Bodies move every step and the tree is asked far less often: leaves catch up on demand.
+  if (record.leaf && !record.leafStale) {
+    record.leafStale = true;
+    staleLeaves.push_back(static_cast<uint32_t>(record.body->getUserIndex()));
+  }
+}
+
+void PhysicsWorld::State::refreshBodyTree() {
+  for (uint32_t index : staleLeaves) {
+    BodyRecord& record = bodies.at(index);
+    if (!record.leaf || !record.leafStale) continue;
+    record.leafStale = false;
+    Vector3 ahead = ours(record.body->getLinearVelocity()) * kBodyLeafLookAhead;
+    bodyTree.update(record.leaf, record.bounds, ahead);
+  }
+  staleLeaves.clear();
 }
 
 void PhysicsWorld::State::updateLeaf(BodyRecord& record, size_t index) {
@@ -54,6 +69,7 @@ void PhysicsWorld::State::updateLeaf(BodyRecord& record, size_t index) {
   } else if (!wanted && record.leaf) {
     bodyTree.remove(record.leaf);
     record.leaf = nullptr;
+    record.leafStale = false;
   }
 }
 

@@ -21,20 +21,30 @@ bool PhysicsWorld::State::mergeable(const ColliderRecord& record) {
 void PhysicsWorld::State::joinGroup(ColliderSlot slot) {
   ColliderRecord& record = colliders[slot];
   float friction = record.component->friction_;
-  Vector3 middle = (record.worldBounds.min + record.worldBounds.max) * 0.5f;
-  int cellX = static_cast<int>(std::floor(middle.x / kGroupCell));
-  int cellZ = static_cast<int>(std::floor(middle.z / kGroupCell));
-  int index = -1;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    const StaticGroup& g = groups[i];
-    if (g.friction == friction && g.cellX == cellX && g.cellZ == cellZ) index = static_cast<int>(i);
+  const SceneObject* root = &record.component->object();
+  while (root->parent())
+    root = root->parent();
+  if (root == &record.component->object()) root = nullptr;
+  int cellX = 0, cellZ = 0;
+  if (!root) {
+    Vector3 middle = (record.worldBounds.min + record.worldBounds.max) * 0.5f;
+    cellX = static_cast<int>(std::floor(middle.x / kGroupCell));
+    cellZ = static_cast<int>(std::floor(middle.z / kGroupCell));
   }
+  int index = -1, spare = -1;
+  for (size_t i = 0; i < groups.size() && index < 0; ++i) {
+    const StaticGroup& g = groups[i];
+    if (g.children.empty()) {
+      if (spare < 0) spare = static_cast<int>(i);
+      continue;
+    }
+    if (g.friction == friction && g.root == root && g.cellX == cellX && g.cellZ == cellZ)
+      index = static_cast<int>(i);
+  }
+  if (index < 0 && spare >= 0) index = spare;  // an emptied group takes the new key
   if (index < 0) {
     index = static_cast<int>(groups.size());
     StaticGroup& g = groups.emplace_back();
-    g.friction = friction;
-    g.cellX = cellX;
-    g.cellZ = cellZ;
     g.compound = std::make_unique<btCompoundShape>(true);
     g.object = std::make_unique<btCollisionObject>();
     g.object->setCollisionShape(g.compound.get());
@@ -42,23 +52,48 @@ void PhysicsWorld::State::joinGroup(ColliderSlot slot) {
     g.object->setUserIndex2(static_cast<int>(Owner::Group));
     g.object->setUserIndex3(0);
     g.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    g.object->setFriction(friction);
     g.object->setRestitution(0);
+  }
+  if (groups[static_cast<size_t>(index)].children.empty()) {
+    StaticGroup& g = groups[static_cast<size_t>(index)];
+    g.friction = friction;
+    g.root = root;
+    g.cellX = cellX;
+    g.cellZ = cellZ;
+    g.object->setFriction(friction);
   }
   StaticGroup& g = groups[static_cast<size_t>(index)];
   record.group = index;
   record.childIndex = g.compound->getNumChildShapes();
   g.compound->addChildShape(bt(record.pose), record.shape.get());
   g.children.push_back(slot);
-  if (g.inWorld) {
-    world.updateSingleAabb(g.object.get());
-  } else {
+  placeGroup(g);
+}
+
+void PhysicsWorld::State::placeGroup(StaticGroup& g) {
+  if (!g.inWorld) {
     world.addCollisionObject(g.object.get(), btBroadphaseProxy::StaticFilter,
                              btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
     // Asleep, as every static object: Bullet leaves its bounds alone each step.
     g.object->forceActivationState(ISLAND_SLEEPING);
     g.inWorld = true;
   }
+  // In the broadphase a group reaches everywhere, so that each body pairs with it once, as it
+  // enters the world, instead of whenever it crosses the edge of the group's bounds: that pair
+  // would cost Bullet allocations each time. Inside the pair Bullet walks the group's own tree.
+  btVector3 far(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  broadphase.setAabb(g.object->getBroadphaseHandle(), -far, far, &dispatcher);
+}
+
+btCollisionAlgorithm* PhysicsWorld::State::GroupFirst::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
+    const btCollisionObjectWrapper* b) {
+  auto isGroup = [](const btCollisionObjectWrapper* w) {
+    return w->getCollisionObject()->getUserIndex2() == static_cast<int>(Owner::Group);
+  };
+  if (isGroup(a)) return groupFirst.CreateCollisionAlgorithm(info, a, b);
+  if (isGroup(b)) return groupSecond.CreateCollisionAlgorithm(info, a, b);
+  return bodies->CreateCollisionAlgorithm(info, a, b);
 }
 
 void PhysicsWorld::State::leaveGroup(ColliderSlot slot) {
@@ -79,8 +114,6 @@ void PhysicsWorld::State::leaveGroup(ColliderSlot slot) {
   if (g.children.empty()) {
     world.removeCollisionObject(g.object.get());
     g.inWorld = false;
-  } else {
-    world.updateSingleAabb(g.object.get());
   }
 }
 

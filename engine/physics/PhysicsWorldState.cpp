@@ -16,6 +16,10 @@ PhysicsWorld::State::State(PhysicsSettings s) : settings(s) {
   // Static colliders never move on their own; those that scene code moves are refreshed one by
   // one, which spares Bullet a pass over every static box each step.
   world.setForceUpdateAllAabbs(false);
+  groupFirst.bodies = configuration.getCollisionAlgorithmCreateFunc(COMPOUND_SHAPE_PROXYTYPE,
+                                                                    COMPOUND_SHAPE_PROXYTYPE);
+  dispatcher.registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
+                                         &groupFirst);
   current.reserve(32);
   previous.reserve(32);
   moved.reserve(64);

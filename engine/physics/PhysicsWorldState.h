@@ -12,6 +12,7 @@
 //   PhysicsRays.cpp        ray casts
 //   PhysicsContacts.cpp    trigger and collision reports
 
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
@@ -55,14 +56,19 @@ struct PhysicsWorld::State {
   // the owner's slot (a group's index and 0 for a group).
   enum class Owner : int { Static = 1, Body = 2, Group = 3 };
 
-  // Static solids whose shapes can be merged are gathered into groups by friction and by
-  // square of the ground, one compound object each, so that Bullet's per-object work sees a
-  // handful of objects however many buildings a scene has. A group's compound stands at the
-  // world's origin, so that each child's pose in the world is exactly its collider's.
-  static constexpr float kGroupCell = 1000;  // m, the side of a group's square
+  // Static solids whose shapes can be merged are gathered into groups, one compound object
+  // each, so that Bullet's per-object work sees a handful of objects however many buildings a
+  // scene has: the statics under one root object stand together (a city, a ring of rocks), and
+  // loose ones are gathered by square of ground; friction keeps groups apart too. A body near a
+  // group meets it as one pair, made and dropped (with Bullet's allocations) as the body enters
+  // and leaves the group's bounds, so a group follows what a scene built as one piece rather
+  // than cutting it into squares. A group's compound stands at the world's origin, so that each
+  // child's pose in the world is exactly its collider's.
+  static constexpr float kGroupCell = 1000;  // m, the side of a loose group's square
   struct StaticGroup {
     float friction = 0;
-    int cellX = 0, cellZ = 0;
+    const SceneObject* root = nullptr;  // the children's root object, or null when loose
+    int cellX = 0, cellZ = 0;           // loose groups
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionObject> object;
     std::vector<ColliderSlot> children;  // in compound order
@@ -72,6 +78,8 @@ struct PhysicsWorld::State {
   // How far a body's leaf in the bodies' tree reaches beyond its bounds, m: a body moves that
   // far before its leaf needs moving.
   static constexpr float kBodyLeafMargin = 1;
+  // How far ahead a moving body's leaf reaches along its velocity, s.
+  static constexpr float kBodyLeafLookAhead = 0.25f;
 
   struct ColliderRecord {
     Collider* component = nullptr;  // null: a free slot
@@ -111,6 +119,7 @@ struct PhysicsWorld::State {
     Chain chain;                              // the body's object up to the root
     detail::Aabb bounds;                      // of the solid shape where the body is now
     detail::BoundsTree::Leaf leaf = nullptr;  // in `bodyTree` while in the world with a shape
+    bool leafStale = false;                   // `bounds` moved since the leaf was placed
     int groundedWheels = 0;                   // this step's count, for sharing the load
     btVector3 velocityBefore{0, 0, 0};        // as the last step began, for contact reports
     btVector3 angularBefore{0, 0, 0};
@@ -193,6 +202,8 @@ struct PhysicsWorld::State {
   void updateMass(BodyRecord& record);
   void updateBounds(BodyRecord& record);
   void updateLeaf(BodyRecord& record, size_t index);
+  /// Brings the bodies' tree up to the bodies' bounds; every query of it calls this first.
+  void refreshBodyTree();
 
   // Colliders (PhysicsShapes.cpp).
   void resolve(ColliderSlot slot);
@@ -204,6 +215,7 @@ struct PhysicsWorld::State {
 
   // Static groups (PhysicsStaticGroups.cpp).
   static bool mergeable(const ColliderRecord& record);
+  void placeGroup(StaticGroup& group);
   void joinGroup(ColliderSlot slot);
   void leaveGroup(ColliderSlot slot);
   /// The collider of child `child` of group `group`, or null.
@@ -250,9 +262,22 @@ struct PhysicsWorld::State {
   void deliver();
   void deliverTo(SceneObject* to, SceneObject* other, Report report, const Contact& contact);
 
+  // How Bullet meets a compound with another compound: a static group is walked through its
+  // tree against the body, so that the work a body causes near a group is Bullet's work for
+  // the body near that group's children alone, and bodies meet each other as Bullet would.
+  struct GroupFirst final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithmCreateFunc* bodies = nullptr;  // Bullet's own, for two bodies
+    btCompoundCollisionAlgorithm::CreateFunc groupFirst;
+    btCompoundCollisionAlgorithm::SwappedCreateFunc groupSecond;
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper* a,
+                                                   const btCollisionObjectWrapper* b) override;
+  };
+
   PhysicsSettings settings;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
+  GroupFirst groupFirst;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -269,6 +294,7 @@ struct PhysicsWorld::State {
   detail::BoundsTree staticTriggerTree{0};
   // Candidates of a query, sorted before use so that results never depend on a tree's shape.
   std::vector<uint32_t> bodyCandidates;
+  std::vector<uint32_t> staleLeaves;  // bodies whose leaves wait for `refreshBodyTree`
   std::vector<uint32_t> staticCandidates;
   std::vector<std::pair<uint32_t, uint32_t>> triggerCandidates;  // (trigger, body)
   btNodeStack groupStack;                                        // for walking the groups' trees

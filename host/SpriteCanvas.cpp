@@ -15,9 +15,15 @@ uint8_t channel(float v) {
   return static_cast<uint8_t>(std::clamp(v, 0.f, 255.f) + 0.5f);
 }
 
+// How far a facet's middle may fall inside the true arc, in pixels: under a quarter of a pixel
+// no facet shows through the anti-aliased rim. Every triangle more costs the software renderer
+// a pass over the 4x4 blocks its rim touches, so arcs get no more than that.
+constexpr float kArcError = 0.2f;
+
 int segmentsFor(float radius, float turn) {
-  // About one segment per 3 pixels of arc, enough that no facet shows.
-  int n = static_cast<int>(std::ceil(radius * turn / 3.f));
+  if (radius <= kArcError) return 3;
+  float step = 2 * std::acos(1 - kArcError / radius);
+  int n = static_cast<int>(std::ceil(turn / step));
   return std::clamp(n, 3, 64);
 }
 

@@ -16,6 +16,8 @@ namespace host {
 
 namespace {
 
+constexpr int kReservedVertices = 16384;
+
 ImU32 colorOf(engine::Color c) {
   return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a});
 }
@@ -37,6 +39,10 @@ engine::Color shownTint(const engine::UiDrawCommand& command) {
 
 UiCommandPainter::UiCommandPainter(const UiFonts& fonts, ImFontAtlas& atlas)
     : fonts_(fonts), atlas_(atlas), drawList_(&shared_), canvas_(drawList_) {
+  // Room for a busy screen from the first frame, so that its buffers do not grow in play when
+  // a panel opens (the flight HUD takes a few thousand corners).
+  drawList_.VtxBuffer.reserve(kReservedVertices);
+  drawList_.IdxBuffer.reserve(kReservedVertices * 3);
   shared_.TexUvWhitePixel = atlas.TexUvWhitePixel;
   shared_.TexUvLines = atlas.TexUvLines;
   shared_.Font = fonts.overlayFont();

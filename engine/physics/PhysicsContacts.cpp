@@ -131,18 +131,9 @@ void PhysicsWorld::State::collectTriggers() {
       for (uint32_t i : bodyCandidates)
         touchBody(trigger, bounds, party, &body, bodies.at(i));
 
-      struct OwnObjects final : btBroadphaseAabbCallback {
-        std::vector<uint32_t>* found;
-        bool process(const btBroadphaseProxy* proxy) override {
-          auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-          if (object->getUserIndex2() == static_cast<int>(Owner::Static))
-            found->push_back(static_cast<uint32_t>(object->getUserIndex()));
-          return true;
-        }
-      } own;
       staticCandidates.clear();
-      own.found = &staticCandidates;
-      broadphase.aabbTest(bt(bounds.min), bt(bounds.max), own);
+      staticSolidTree.overlapping(
+          bounds, [&](int index) { staticCandidates.push_back(static_cast<uint32_t>(index)); });
       for (const StaticGroup& g : groups) {
         if (!g.inWorld) continue;
         detail::BoundsTree::overlapping(

@@ -1,6 +1,6 @@
 // Ray casts against the world's solid colliders, tested exactly against each shape: Bullet's
-// own ray tests are off against large or thin boxes. Candidates come from trees of bounds
-// (Bullet's broadphase, the static groups' compounds, the bodies' tree), never from a walk over
+// own ray tests are off against large or thin boxes. Candidates come from trees of bounds (the
+// static solids' tree, the static groups' compounds, the bodies' tree), never from a walk over
 // every collider; the nearest hit wins, and at equal distances a static collider wins over a
 // body, a lower collider slot over a higher one, and a lower body slot over a higher one.
 
@@ -16,7 +16,7 @@ using detail::Pose;
 
 namespace {
 
-// Far enough for any flight range; Bullet's broadphase needs a finite ray.
+// Far enough for any flight range; the trees need a finite ray.
 constexpr float kFarRay = 1e6f;
 
 // The nearest static hit so far.
@@ -38,21 +38,6 @@ struct StaticHit {
     best = r.distance;
     slot = candidate;
     result = r;
-  }
-};
-
-// Statics that are Bullet objects of their own: ground, and colliders that scene code moves.
-struct OwnObjects final : btBroadphaseRayCallback {
-  StaticHit* hit = nullptr;
-  bool process(const btBroadphaseProxy* proxy) override {
-    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (object->getUserIndex2() != static_cast<int>(PhysicsWorld::State::Owner::Static))
-      return true;
-    ColliderSlot slot{static_cast<uint32_t>(object->getUserIndex()),
-                      static_cast<uint32_t>(object->getUserIndex3())};
-    const auto* record = hit->state->colliders.find(slot);
-    if (record && record->component) hit->test(*record, slot);
-    return true;
   }
 };
 
@@ -92,13 +77,11 @@ bool PhysicsWorld::State::castRay(Vector3 origin, Vector3 direction, float maxDi
   statics.direction = d;
   statics.mask = layerMask;
   statics.best = maxDistance;
-  OwnObjects own;
-  own.hit = &statics;
-  own.m_rayDirectionInverse = ray.inverse;
-  for (int i = 0; i < 3; ++i)
-    own.m_signs[i] = ray.signs[i];
-  own.m_lambda_max = ray.reach;
-  broadphase.rayTest(ray.from, ray.to, own);
+  staticSolidTree.alongRay(ray, [&](int index) {
+    ColliderSlot slot = colliders.slotAt(static_cast<size_t>(index));
+    const ColliderRecord* record = colliders.find(slot);
+    if (record && record->component) statics.test(*record, slot);
+  });
   for (const StaticGroup& g : groups) {
     if (!g.inWorld) continue;
     detail::BoundsTree::alongRay(*g.compound->getDynamicAabbTree(), groupStack, ray,

@@ -179,6 +179,10 @@ void PhysicsWorld::State::detachCollider(ColliderSlot slot) {
     staticTriggerTree.remove(record.triggerLeaf);
     record.triggerLeaf = nullptr;
   }
+  if (record.solidLeaf) {
+    staticSolidTree.remove(record.solidLeaf);
+    record.solidLeaf = nullptr;
+  }
   if (BodyRecord* body = bodies.find(record.body)) {
     // The compound must let go of the shape before the shape goes.
     if (record.inCompound && body->compound) body->compound->removeChildShape(record.shape.get());
@@ -333,6 +337,13 @@ void PhysicsWorld::State::placeStatic(ColliderSlot slot) {
   }
   record.object->setWorldTransform(bt(pose));
   if (record.object->getBroadphaseHandle()) world.updateSingleAabb(record.object.get());
+  btVector3 lo, hi;
+  record.shape->getAabb(record.object->getWorldTransform(), lo, hi);
+  detail::Aabb box{ours(lo), ours(hi)};
+  if (record.solidLeaf)
+    staticSolidTree.update(record.solidLeaf, box);
+  else
+    record.solidLeaf = staticSolidTree.insert(box, static_cast<int>(slot.index));
 }
 
 WorldShape PhysicsWorld::State::worldShape(const ColliderRecord& record,

@@ -103,6 +103,7 @@ struct PhysicsWorld::State {
     int group = -1;       // the static group holding it, or -1
     bool mover = false;   // scene code moved it since it was built: kept out of groups
     detail::BoundsTree::Leaf triggerLeaf = nullptr;  // static triggers, in `staticTriggerTree`
+    detail::BoundsTree::Leaf solidLeaf = nullptr;    // statics with an object, in `staticSolidTree`
     detail::WorldShape placed;  // static colliders: the shape in the world (no grid)
     detail::Aabb worldBounds;   // static colliders
   };
@@ -292,6 +293,9 @@ struct PhysicsWorld::State {
   // the start of the last step), and the static triggers, which are not Bullet objects.
   detail::BoundsTree bodyTree{kBodyLeafMargin};
   detail::BoundsTree staticTriggerTree{0};
+  // The static solids that are Bullet objects of their own (ground, and what scene code moves),
+  // by Bullet's bounds of them: queries need not walk Bullet's broadphase past every body.
+  detail::BoundsTree staticSolidTree{0.05f};
   // Candidates of a query, sorted before use so that results never depend on a tree's shape.
   std::vector<uint32_t> bodyCandidates;
   std::vector<uint32_t> staleLeaves;  // bodies whose leaves wait for `refreshBodyTree`

@@ -83,10 +83,15 @@ struct Start {
 };
 
 Start startOf(const content::LevelData& level) {
-  game::Runway runway = content::GameWorld::runway(level.runway);
+  game::Runway runway = content::GameWorld::takeOffRunway(level.runway, level.reverse);
   engine::Vector3 way = (runway.end - runway.threshold).normalized();
   return {runway.threshold + way * level.startDistance,
           std::atan2(way.x, way.z) * engine::kRadToDeg};
+}
+
+// The end of its runway a level's take-off run starts from.
+const char* startEnd(const content::LevelData& level) {
+  return level.reverse ? "far end" : "threshold";
 }
 
 // Compass degrees as a whole number from 0 to 359.
@@ -187,9 +192,9 @@ std::string mapSvg(const content::LevelData& level, const WorldMap& world) {
   svg += fmt::format(
       "<text x=\"16\" y=\"32\" font-size=\"24\" font-weight=\"bold\">{}</text>\n"
       "<text x=\"16\" y=\"58\" fill=\"#404040\">{}; starts on runway {}, {:g} m from its "
-      "threshold, heading {}°; {} checkpoints, {:.1f} km</text>\n",
+      "{}, heading {}°; {} checkpoints, {:.1f} km</text>\n",
       TopView::escaped(title(level.mission)), reward, TopView::escaped(level.runway),
-      level.startDistance, compass(start.heading), level.checkpoints.size(),
+      level.startDistance, startEnd(level), compass(start.heading), level.checkpoints.size(),
       routeLength(level) / 1000);
 
   view.begin(svg);
@@ -331,8 +336,9 @@ std::string page(const std::vector<const content::LevelData*>& levels) {
       }
     }
     md += fmt::format(
-        "| [{}](#{}) | {}, {:g} m | {} | {:.1f} km | {} |\n", title(level->mission), anchor,
-        level->runway, level->startDistance, level->checkpoints.size(), routeLength(*level) / 1000,
+        "| [{}](#{}) | {}{}, {:g} m | {} | {:.1f} km | {} |\n", title(level->mission), anchor,
+        level->runway, level->reverse ? " far end" : "", level->startDistance,
+        level->checkpoints.size(), routeLength(*level) / 1000,
         level->mission < game::MissionData::kMissionCount
             ? std::to_string(game::MissionData::MissionReward[static_cast<size_t>(level->mission)])
             : std::string("none"));
@@ -356,9 +362,9 @@ std::string page(const std::vector<const content::LevelData*>& levels) {
       md += "The controls lesson, outside the catalogue: no briefing and no reward.";
     }
     md += fmt::format(
-        " Start: runway {}, {:g} m from its threshold, heading {}°. Route: {} checkpoints, "
+        " Start: runway {}, {:g} m from its {}, heading {}°. Route: {} checkpoints, "
         "{:.1f} km.\n\n",
-        l.runway, l.startDistance, compass(start.heading), l.checkpoints.size(),
+        l.runway, l.startDistance, startEnd(l), compass(start.heading), l.checkpoints.size(),
         routeLength(l) / 1000);
     md += l.design.empty() ? std::string("_No design paragraph yet._\n") : l.design + "\n";
     md +=

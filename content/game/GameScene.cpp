@@ -93,9 +93,8 @@ engine::Color colourOf(const std::string& tag) {
 // The runway a level's flight takes off from, as the pilot sees it: from the end it starts at
 // towards the other.
 game::Runway startRunway(const LevelData* data) {
-  game::Runway runway = GameWorld::runway(data ? data->runway : game::RunwayNames::kMain);
-  if (data && data->reverse) std::swap(runway.threshold, runway.end);
-  return runway;
+  return data ? GameWorld::takeOffRunway(data->runway, data->reverse)
+              : GameWorld::runway(game::RunwayNames::kMain);
 }
 
 constexpr float kHoopTube = 3.5f;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -516,6 +517,12 @@ game::Runway GameWorld::runway(std::string_view name) {
   Vector3 way = along(r.heading);
   Vector3 threshold = r.centre - way * (r.length / 2);
   return {.threshold = threshold, .end = threshold + way * r.length, .width = r.width};
+}
+
+game::Runway GameWorld::takeOffRunway(std::string_view name, bool reverse) {
+  game::Runway r = runway(name);
+  if (reverse) std::swap(r.threshold, r.end);
+  return r;
 }
 
 std::vector<game::Runway> GameWorld::runways() {

@@ -31,6 +31,9 @@ class GameWorld {
   /// The runway called `name` (one of `game::RunwayNames::kAll`): its threshold, far end and
   /// width, on its surface. Take-offs run from the threshold towards the end.
   static game::Runway runway(std::string_view name);
+  /// The runway `name` as a take-off sees it: from its threshold towards its end, or with
+  /// `reverse` from its far end back towards the threshold.
+  static game::Runway takeOffRunway(std::string_view name, bool reverse);
   /// Every runway of the world, in the order of `game::RunwayNames::kAll`.
   static std::vector<game::Runway> runways();
 

@@ -220,7 +220,8 @@ TEST(LevelData, TheGamesOwnFileLoads) {
 // Positions count as the same within a zone's size.
 bool sameFlight(const LevelData& a, const LevelData& b) {
   constexpr float kStartTolerance = 50, kCheckpointTolerance = 60;
-  if (a.runway != b.runway || std::abs(a.startDistance - b.startDistance) > kStartTolerance ||
+  if (a.runway != b.runway || a.reverse != b.reverse ||
+      std::abs(a.startDistance - b.startDistance) > kStartTolerance ||
       a.checkpoints.size() != b.checkpoints.size())
     return false;
   for (size_t i = 0; i < a.checkpoints.size(); ++i) {
@@ -257,6 +258,7 @@ TEST(LevelData, ACopiedFlightIsKnownWhateverItsTexts) {
        false},
       {"another runway", [](json& l) { l["start"]["runway"] = "Old"; }, false},
       {"further along the runway", [](json& l) { l["start"]["distance"] = 400; }, false},
+      {"from the runway's far end", [](json& l) { l["start"]["reverse"] = true; }, false},
       {"a checkpoint fewer", [](json& l) { l["checkpoints"].erase(0); }, false},
   };
   const json original = validFile()["levels"][0];

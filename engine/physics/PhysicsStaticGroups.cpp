@@ -10,8 +10,8 @@ namespace engine {
 
 using detail::bt;
 
-bool PhysicsWorld::State::mergeable(const ColliderRecord& record) {
-  if (record.mover || record.trigger || !record.shape) return false;
+bool PhysicsWorld::State::mergeable(const ColliderRecord& record) const {
+  if (!settings.mergeStaticSolids || record.mover || record.trigger || !record.shape) return false;
   // Planes and height fields are ground, a few each, and planes have no bounds to sort by.
   ColliderShape kind = record.component->shape();
   return kind == ColliderShape::Box || kind == ColliderShape::Sphere ||

@@ -21,6 +21,10 @@ void PhysicsWorld::setGravity(Vector3 metresPerSecondSquared) {
   state_->settings.gravity = metresPerSecondSquared;
 }
 
+void PhysicsWorld::setMergeStaticSolids(bool merge) {
+  state_->settings.mergeStaticSolids = merge;
+}
+
 std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction,
                                                 float maxDistance, uint32_t layerMask) {
   RaycastHit hit;

@@ -23,6 +23,11 @@ inline constexpr uint32_t kDefaultRaycastLayers = kAllLayers;
 
 struct PhysicsSettings {
   Vector3 gravity{0, -9.81f, 0};  // world acceleration of bodies that use gravity, m/s²
+  /// Whether static boxes, spheres and capsules that never move are merged into a few shared
+  /// objects (those under one root object together, loose ones by square of ground). It spares
+  /// the simulation a pass over each of many statics, but every body then meets every group
+  /// each step: worth it for thousands of statics, not for the game's hundred.
+  bool mergeStaticSolids = false;
 };
 
 /// The rigid-body simulation of one scene, made as the scene's service
@@ -48,6 +53,8 @@ class PhysicsWorld final : public EngineSystem {
   Vector3 gravity() const;
   /// Applies from the next step on, to every body that uses gravity.
   void setGravity(Vector3 metresPerSecondSquared);
+  /// Applies to static colliders built from now on (set it before the scene's statics join).
+  void setMergeStaticSolids(bool merge);
 
   /// The nearest solid collider on a layer of `layerMask` that the ray from `origin` along
   /// `direction` (any length > 0; a zero direction hits nothing) meets within `maxDistance`.

@@ -215,7 +215,7 @@ struct PhysicsWorld::State {
   void placeStatic(ColliderSlot slot);
 
   // Static groups (PhysicsStaticGroups.cpp).
-  static bool mergeable(const ColliderRecord& record);
+  bool mergeable(const ColliderRecord& record) const;
   void placeGroup(StaticGroup& group);
   void joinGroup(ColliderSlot slot);
   void leaveGroup(ColliderSlot slot);

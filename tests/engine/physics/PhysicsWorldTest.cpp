@@ -624,7 +624,7 @@ TEST(PhysicsWorld, SteadyStepsDoNotAllocate) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Many static solids: the world gathers them into a few shared objects, and every ray and
+// Many static solids: a world may gather them into a few shared objects, and every ray and
 // contact must still name the collider's own object.
 
 /// Adds a static solid of `kind` to a new object: a box of `size`, a sphere of radius `size.x`,
@@ -682,6 +682,7 @@ TEST(PhysicsWorld, EachOfManyStaticSolidsIsNamedByRaysAndContacts) {
       {"Last", Kind::Box, {4, 2, 4}, Quaternion{}, 2},
   };
   PhysicsScene s;
+  s.world().setMergeStaticSolids(true);
   std::vector<ContactProbe*> grounds, crates;
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -724,6 +725,7 @@ TEST(PhysicsWorld, EachOfManyStaticSolidsIsNamedByRaysAndContacts) {
 
 TEST(PhysicsWorld, StaticSolidsSwitchedOffDestroyedOrMovedLeaveRaysAndContactsRight) {
   PhysicsScene s;
+  s.world().setMergeStaticSolids(true);
   std::vector<SceneObject*> row;
   for (const char* name : {"A", "B", "C", "D"}) {
     float x = 10.f * static_cast<float>(row.size());
@@ -800,7 +802,8 @@ struct RandomWorld : PhysicsScene {
                              random.range(-180.f, 180.f));
   }
 
-  RandomWorld() {
+  explicit RandomWorld(bool merged) {
+    world().setMergeStaticSolids(merged);
     using Kind = engine::ColliderShape;
     const Kind kinds[] = {Kind::Box, Kind::Sphere, Kind::Capsule};
     for (int i = 0; i < 90; ++i) {
@@ -938,27 +941,30 @@ struct RandomWorld : PhysicsScene {
 };
 
 TEST(PhysicsWorld, RaysAndTriggersFindWhatATestOfEveryColliderFinds) {
-  RandomWorld w;
-  w.checkTriggers("as built");
-  w.checkRays("as built");
+  for (bool merged : {false, true}) {
+    SCOPED_TRACE(merged ? "statics merged" : "statics apart");
+    RandomWorld w(merged);
+    w.checkTriggers("as built");
+    w.checkRays("as built");
 
-  // Bodies move, a third of the pieces go.
-  for (size_t i = 0; i < w.pieces.size(); ++i) {
-    auto& p = w.pieces[i];
-    if (p.body) p.object->getComponent<RigidBody>()->setPosition(w.somewhere());
-    if (i % 3 == 2) p.object->setActive(false);
-  }
-  w.checkTriggers("moved and thinned");
-  w.checkRays("moved and thinned");
+    // Bodies move, a third of the pieces go.
+    for (size_t i = 0; i < w.pieces.size(); ++i) {
+      auto& p = w.pieces[i];
+      if (p.body) p.object->getComponent<RigidBody>()->setPosition(w.somewhere());
+      if (i % 3 == 2) p.object->setActive(false);
+    }
+    w.checkTriggers("moved and thinned");
+    w.checkRays("moved and thinned");
 
-  // They come back, and some statics are moved by hand.
-  for (size_t i = 0; i < w.pieces.size(); ++i) {
-    auto& p = w.pieces[i];
-    p.object->setActive(true);
-    if (!p.body && i % 5 == 0) p.object->transform().setPosition(w.somewhere());
+    // They come back, and some statics are moved by hand.
+    for (size_t i = 0; i < w.pieces.size(); ++i) {
+      auto& p = w.pieces[i];
+      p.object->setActive(true);
+      if (!p.body && i % 5 == 0) p.object->transform().setPosition(w.somewhere());
+    }
+    w.checkTriggers("back and shifted");
+    w.checkRays("back and shifted");
   }
-  w.checkTriggers("back and shifted");
-  w.checkRays("back and shifted");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void PhysicsWorld::State::snapshot(const SceneObject& from, const SceneObject* s
   chain.clear();
   for (const SceneObject* o = &from; o && o != stopAt; o = o->parent()) {
     const Transform& t = o->transform();
-    chain.push_back({o, o->parent(), t.changes()});
+    chain.push_back({o, o->life(), o->parent(), t.changes()});
   }
 }
 

@@ -44,9 +44,12 @@ struct PhysicsWorld::State {
   static constexpr float kShapelessInertia = 0.1f;
 
   // One object's local pose and parent, as last seen; a chain of these from a body's object
-  // upwards tells cheaply whether anything moved it.
+  // upwards tells cheaply whether anything moved it. An object on the chain may since have been
+  // destroyed and its memory given to a new object: its life tells the two apart, so a pointer
+  // is followed only while the object it was taken from still exists.
   struct Link {
     const SceneObject* object = nullptr;
+    Tracked::Life life;  // the object's
     const SceneObject* parent = nullptr;
     uint32_t changes = 0;  // the transform's write count when the chain was taken
   };
@@ -231,11 +234,13 @@ struct PhysicsWorld::State {
 
   // Poses, moves and chains (PhysicsPoseWatch.cpp).
   static void snapshot(const SceneObject& from, const SceneObject* stopAt, Chain& chain);
-  /// Whether no transform of the chain was written to and no object changed parent since it
-  /// was taken (a write of the same pose costs one needless refresh).
+  /// Whether every object of the chain still exists, no transform of it was written to and no
+  /// object changed parent since it was taken (a write of the same pose costs one needless
+  /// refresh).
   static bool unchanged(const Link* links, size_t count) {
     for (const Link* l = links; l != links + count; ++l) {
-      if (l->object->parent() != l->parent || l->object->transform().changes() != l->changes)
+      if (!l->life.alive() || l->object->parent() != l->parent ||
+          l->object->transform().changes() != l->changes)
         return false;
     }
     return true;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "PhysicsTestScene.h"
 #include "engine/physics/RigidBody.h"
 
 using engine::RigidBody;
+using engine::SceneObject;
 using engine::Vector3;
 using physics_test::kStep;
 using physics_test::PhysicsScene;
@@ -202,6 +205,100 @@ TEST(RigidBody, ColliderAddedBeforeItsBodyStillJoinsIt) {
   s.step();
   EXPECT_EQ(o.getComponent<engine::BoxCollider>()->attachedBody(), &body);
   EXPECT_LT(body.velocity().y, 0);
+}
+
+/// Runs `action` once, in the first frame after it was set, after that frame's fixed steps.
+struct OnceInFrame : engine::Component {
+  std::function<void()> action;
+  void onFrame() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+TEST(RigidBody, FollowsItsObjectWhenAnOldAncestorIsDestroyedAfterAReparent) {
+  // Body under Parent under Grand; in one frame something on the way up changes parent without
+  // keeping the body's world pose, and an object the body used to hang from is destroyed. The
+  // steps after must place the body where its object now stands.
+  enum class Move { BodyToOther, ParentToRoot, BodyToGrand };
+  struct Case {
+    const char* name;
+    Move move;
+    bool destroyGrand;  // else the parent goes
+  };
+  const Case cases[] = {
+      {"body to another object, parent destroyed", Move::BodyToOther, false},
+      {"parent to the roots, grandparent destroyed", Move::ParentToRoot, true},
+      {"body up to its grandparent, parent destroyed", Move::BodyToGrand, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsScene s;
+    auto& grand = s.engine.createObject("Grand");
+    grand.transform().setPosition({0, 40, 0});
+    auto& parent = grand.createChild("Parent");
+    parent.transform().setLocalPosition({5, 0, 0});
+    auto& other = s.engine.createObject("Other");
+    other.transform().setPosition({100, 20, 0});
+    auto& o = parent.createChild("Body");
+    o.transform().setLocalPosition({0, 1, 0});
+    o.addComponent<engine::BoxCollider>();
+    RigidBody& body = o.addComponent<RigidBody>();
+    body.setUseGravity(false);
+    auto& once = other.addComponent<OnceInFrame>();
+    s.step();
+
+    SceneObject* newParent = nullptr;
+    once.action = [&] {
+      switch (c.move) {
+        case Move::BodyToOther:
+          o.setParent(&other, false);
+          newParent = &other;
+          break;
+        case Move::ParentToRoot:
+          parent.setParent(nullptr, false);
+          newParent = &parent;
+          break;
+        case Move::BodyToGrand:
+          o.setParent(&grand, false);
+          newParent = &grand;
+          break;
+      }
+      s.engine.destroy(c.destroyGrand ? grand : parent);
+    };
+    s.step(3);  // the frame of the move and the destruction, then steps without them
+    ASSERT_EQ(o.parent(), newParent);
+    Vector3 expected = newParent->transform().transformPoint({0, 1, 0});
+    EXPECT_LT(engine::distance(body.position(), expected), 1e-4f);
+    EXPECT_LT(engine::distance(o.transform().position(), expected), 1e-4f);
+  }
+}
+
+TEST(RigidBody, AnObjectMadeWhereADestroyedAncestorStoodIsNotTakenForIt) {
+  // The allocator may hand a destroyed parent's memory to the next object made. A body moved
+  // under that new object must still be seen to have moved, even when every parent pointer and
+  // write count on its way up reads as before.
+  PhysicsScene s;
+  auto& parent = s.engine.createObject("Parent");
+  parent.transform().setPosition({0, 40, 0});
+  auto& o = parent.createChild("Body");
+  o.addComponent<engine::BoxCollider>();
+  RigidBody& body = o.addComponent<RigidBody>();
+  body.setUseGravity(false);
+  auto& once = s.engine.createObject("Script").addComponent<OnceInFrame>();
+  s.step();
+  once.action = [&] {
+    o.setParent(nullptr, false);
+    s.engine.destroy(parent);
+  };
+  s.step();  // no step after the move: the parent is gone at the end of this frame
+  const void* oldAddress = &parent;
+  auto& successor = s.engine.createObject("Parent");
+  if (static_cast<const void*>(&successor) != oldAddress)
+    GTEST_SKIP() << "the new object did not take the destroyed one's place";
+  successor.transform().setPosition({30, 10, 0});  // one write, as the old parent had
+  o.setParent(&successor, false);
+  s.step();
+  EXPECT_LT(engine::distance(body.position(), Vector3{30, 10, 0}), 1e-4f);
 }
 
 }  // namespace

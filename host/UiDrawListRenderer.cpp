@@ -3,8 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
-#include <stdexcept>
-#include <string>
+
+#include "host/ShaderProgram.h"
 
 namespace host {
 namespace {
@@ -56,42 +56,9 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("UI shader does not compile: ") + log);
-  }
-  return shader;
-}
-
+// The UI's programs read Dear ImGui's vertex layout: position, texture corner, colour.
 GLuint link(const char* vertex, const char* fragment) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glBindAttribLocation(program, 0, "aPosition");
-  glBindAttribLocation(program, 1, "aUv");
-  glBindAttribLocation(program, 2, "aColour");
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("UI shaders do not link: ") + log);
-  }
-  return program;
+  return linkShaderProgram("UI", vertex, fragment, {{0, "aPosition"}, {1, "aUv"}, {2, "aColour"}});
 }
 
 bool isWhite(const ImDrawVert& v, ImVec2 white) {

@@ -12,10 +12,10 @@
 #include <map>
 #include <numeric>
 #include <stdexcept>
-#include <string>
 #include <unordered_map>
 
 #include "engine/render/RenderList.h"
+#include "host/ShaderProgram.h"
 
 namespace host {
 namespace {
@@ -172,41 +172,6 @@ void main() {
   fragColor = vec4(mix(uColor.rgb, uHaze, uFog), uColor.a * (1.0 - r));
 }
 )";
-
-GLuint compile(GLenum type, const char* source) {
-  GLuint shader = glCreateShader(type);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    glDeleteShader(shader);
-    throw std::runtime_error(std::string("world shader does not compile: ") + log);
-  }
-  return shader;
-}
-
-GLuint link(const char* vertex, const char* fragment) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex);
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    glDeleteProgram(program);
-    throw std::runtime_error(std::string("world shaders do not link: ") + log);
-  }
-  return program;
-}
 
 struct Vertex {
   glm::vec3 position;
@@ -517,7 +482,7 @@ struct WorldRenderer::Gl {
 
 WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   Gl& g = *gl_;
-  g.mesh.id = link(kMeshVertex, kMeshFragment);
+  g.mesh.id = linkShaderProgram("world", kMeshVertex, kMeshFragment);
   auto u = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
   GLuint m = g.mesh.id;
   g.mesh.viewProjection = u(m, "uViewProjection");
@@ -533,7 +498,7 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.mesh.lightPosition = u(m, "uLightPosition");
   g.mesh.lightColor = u(m, "uLightColor");
   g.mesh.lightRange = u(m, "uLightRange");
-  g.sky.id = link(kSkyVertex, kSkyFragment);
+  g.sky.id = linkShaderProgram("world", kSkyVertex, kSkyFragment);
   GLuint s = g.sky.id;
   g.sky.depth = u(s, "uDepth");
   g.sky.viewProjection = u(s, "uViewProjection");
@@ -542,7 +507,7 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.sky.haze = u(s, "uHaze");
   g.sky.sunDirection = u(s, "uSunDirection");
   g.sky.sunColor = u(s, "uSunColor");
-  g.puff.id = link(kPuffVertex, kPuffFragment);
+  g.puff.id = linkShaderProgram("world", kPuffVertex, kPuffFragment);
   GLuint p = g.puff.id;
   g.puff.viewProjection = u(p, "uViewProjection");
   g.puff.centre = u(p, "uCentre");

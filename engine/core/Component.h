@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -107,12 +108,14 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   unsigned callbacks_ = 0;  // which per-step callbacks this type overrides
+  uint64_t order_ = 0;      // place in the engine's attach order, which callbacks follow
   bool enabled_ = true;
   bool created_ = false;
   bool live_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool dying_ = false;
+  bool listed_ = false;  // in the engine's run lists of its callbacks
 };
 
 }  // namespace engine

@@ -112,15 +112,69 @@ void Engine::runFixedSteps() {
   }
 }
 
-void Engine::walk(std::vector<Component*>& list, void (Component::*callback)(), const char* what) {
-  // Components added during the walk wait for the next one; removals only happen at the end
-  // of the frame, so the list stays valid.
-  size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list[i];
-    if (!c->live_ || !c->started_ || c->dying_) continue;
-    guard(*c, what, [&] { (c->*callback)(); });
+void Engine::walk(RunList& list, void (Component::*callback)(), const char* what) {
+  // The lists hold only components that can run, in attach order. Components attached during
+  // the walk wait for the next one. A callback that switches components on or off edits the
+  // list; the walk then finds its place again by attach order, so a component switched on
+  // further along still runs this time and one behind waits, as if every component were walked.
+  // Removals from memory only happen at the end of the frame, so the pointers stay valid.
+  const uint64_t limit = nextOrder_;
+  uint64_t changes = list.changes;
+  std::vector<Component*>& items = list.items;
+  for (size_t i = 0; i < items.size();) {
+    Component* c = items[i];
+    const uint64_t order = c->order_;
+    if (order >= limit) break;
+    if (c->live_ && c->started_ && !c->dying_) guard(*c, what, [&] { (c->*callback)(); });
+    if (list.changes == changes) {
+      ++i;
+      continue;
+    }
+    changes = list.changes;
+    i = static_cast<size_t>(
+        std::upper_bound(items.begin(), items.end(), order,
+                         [](uint64_t o, const Component* item) { return o < item->order_; }) -
+        items.begin());
   }
+}
+
+void Engine::makeRoom(RunList& list) {
+  ++list.attached;
+  if (list.items.capacity() < list.attached)
+    list.items.reserve(std::max(list.attached, 2 * list.items.capacity()));
+}
+
+void Engine::joinRunList(RunList& list, Component& component) {
+  auto& items = list.items;
+  auto at = std::upper_bound(items.begin(), items.end(), component.order_,
+                             [](uint64_t o, const Component* item) { return o < item->order_; });
+  items.insert(at, &component);
+  ++list.changes;
+}
+
+void Engine::leaveRunList(RunList& list, Component& component) {
+  auto& items = list.items;
+  auto at = std::lower_bound(items.begin(), items.end(), component.order_,
+                             [](const Component* item, uint64_t o) { return item->order_ < o; });
+  if (at == items.end() || *at != &component) return;
+  items.erase(at);
+  ++list.changes;
+}
+
+void Engine::updateRunLists(Component& c) {
+  bool want = c.live_ && c.started_ && !c.dying_;
+  if (want == c.listed_) return;
+  c.listed_ = want;
+  auto place = [&](unsigned flag, RunList& list) {
+    if (!(c.callbacks_ & flag)) return;
+    if (want)
+      joinRunList(list, c);
+    else
+      leaveRunList(list, c);
+  };
+  place(detail::kFixedStep, fixedList_);
+  place(detail::kFrame, frameList_);
+  place(detail::kLateFrame, lateList_);
 }
 
 void Engine::runStarts() {
@@ -129,6 +183,7 @@ void Engine::runStarts() {
     c->startQueued_ = false;
     if (!c->live_ || c->started_ || c->dying_) continue;
     c->started_ = true;
+    updateRunLists(*c);
     guard(*c, "onStart", [&] { c->onStart(); });
   }
   startQueue_.clear();
@@ -159,10 +214,11 @@ SceneObject& Engine::createObject(std::string name, SceneObject* parent) {
 }
 
 void Engine::attached(Component& c) {
+  c.order_ = nextOrder_++;
   all_.push_back(&c);
-  if (c.callbacks_ & detail::kFixedStep) fixedList_.push_back(&c);
-  if (c.callbacks_ & detail::kFrame) frameList_.push_back(&c);
-  if (c.callbacks_ & detail::kLateFrame) lateList_.push_back(&c);
+  if (c.callbacks_ & detail::kFixedStep) makeRoom(fixedList_);
+  if (c.callbacks_ & detail::kFrame) makeRoom(frameList_);
+  if (c.callbacks_ & detail::kLateFrame) makeRoom(lateList_);
   refresh(c);
 }
 
@@ -172,6 +228,7 @@ void Engine::refresh(Component& c) {
   if (!o.activeInHierarchy_) {
     if (c.live_) {
       c.live_ = false;
+      updateRunLists(c);
       guard(c, "onDisable", [&] { c.onDisable(); });
     }
     return;
@@ -183,6 +240,7 @@ void Engine::refresh(Component& c) {
   bool want = c.enabled_ && o.activeInHierarchy_ && !c.dying_;
   if (want && !c.live_) {
     c.live_ = true;
+    updateRunLists(c);
     guard(c, "onEnable", [&] { c.onEnable(); });
     if (!c.started_ && !c.startQueued_) {
       c.startQueued_ = true;
@@ -190,6 +248,7 @@ void Engine::refresh(Component& c) {
     }
   } else if (!want && c.live_) {
     c.live_ = false;
+    updateRunLists(c);
     guard(c, "onDisable", [&] { c.onDisable(); });
   }
 }
@@ -258,6 +317,7 @@ void Engine::destroyNow(SceneObject& object) {
   for (Component* c : components) {
     if (c->live_) {
       c->live_ = false;
+      updateRunLists(*c);
       guard(*c, "onDisable", [&] { c->onDisable(); });
     }
   }
@@ -274,6 +334,7 @@ void Engine::destroyNow(Component& c) {
   if (c.dying_) return;
   if (c.live_) {
     c.live_ = false;
+    updateRunLists(c);
     guard(c, "onDisable", [&] { c.onDisable(); });
   }
   c.dying_ = true;
@@ -287,10 +348,15 @@ void Engine::destroyNow(Component& c) {
 
 void Engine::release(const std::vector<SceneObject*>& objects) {
   auto dying = [](const Component* c) { return c->dying_; };
+  for (Component* c : all_) {
+    if (!c->dying_) continue;
+    if (c->callbacks_ & detail::kFixedStep) --fixedList_.attached;
+    if (c->callbacks_ & detail::kFrame) --frameList_.attached;
+    if (c->callbacks_ & detail::kLateFrame) --lateList_.attached;
+  }
   std::erase_if(all_, dying);
-  std::erase_if(fixedList_, dying);
-  std::erase_if(frameList_, dying);
-  std::erase_if(lateList_, dying);
+  for (RunList* list : {&fixedList_, &frameList_, &lateList_})
+    if (std::erase_if(list->items, dying) > 0) ++list->changes;
   std::erase_if(startQueue_, dying);
   for (SceneObject* o : objects) {
     auto& owner = o->parent_ ? o->parent_->children_ : roots_;

@@ -154,7 +154,22 @@ class Engine {
   void reportError(const Component& component, const char* what, std::exception_ptr error);
   void runFixedSteps();
   void runStarts();
-  void walk(std::vector<Component*>& list, void (Component::*callback)(), const char* what);
+  /// Components with one per-step callback that can run now (live, started, not dying), in
+  /// attach order. `changes` counts edits so a walk can find its place again after a callback
+  /// switched something on or off. Room for every attached component with the callback is
+  /// made when it is attached, so switching components on and off never allocates.
+  struct RunList {
+    std::vector<Component*> items;
+    uint64_t changes = 0;
+    size_t attached = 0;
+  };
+  void walk(RunList& list, void (Component::*callback)(), const char* what);
+  /// Puts the component into, or takes it out of, the run lists of its callbacks as its state
+  /// now says.
+  void updateRunLists(Component& component);
+  static void makeRoom(RunList& list);
+  static void joinRunList(RunList& list, Component& component);
+  static void leaveRunList(RunList& list, Component& component);
   void destroyDue();
   void destroyNow(SceneObject& object);
   void destroyNow(Component& component);
@@ -177,9 +192,10 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> roots_;
   std::vector<Component*> all_;
-  std::vector<Component*> fixedList_;
-  std::vector<Component*> frameList_;
-  std::vector<Component*> lateList_;
+  RunList fixedList_;
+  RunList frameList_;
+  RunList lateList_;
+  uint64_t nextOrder_ = 0;
   std::vector<Component*> startQueue_;
   std::vector<PendingDestroy> pendingDestroy_;
 

@@ -263,6 +263,45 @@ TEST_F(EngineTest, ObjectsMadeOrDestroyedDuringAWalkTakeEffectAfterIt) {
   EXPECT_EQ(t.engine.find("S"), nullptr);
 }
 
+/// Switches other components on and off from its frame callback, once armed.
+struct Switcher : Component {
+  std::vector<Component*> on, off;
+  void onFrame() override {
+    for (Component* c : on)
+      c->setEnabled(true);
+    for (Component* c : off)
+      c->setEnabled(false);
+    on.clear();
+    off.clear();
+  }
+};
+
+// The frame walk visits only components that can run, yet a switch made mid-walk acts as if it
+// went past every component in attach order: one switched on further along runs this frame, one
+// behind waits for the next, and one switched off further along is skipped.
+TEST_F(EngineTest, ComponentsSwitchedDuringAWalkRunOrWaitByTheirPlaceInAttachOrder) {
+  auto& behind = t.engine.createObject("B").addComponent<Probe>("behind");
+  auto& switcher = t.engine.createObject("S").addComponent<Switcher>();
+  auto& ahead = t.engine.createObject("A").addComponent<Probe>("ahead");
+  auto& stopped = t.engine.createObject("X").addComponent<Probe>("stopped");
+  t.engine.tick(0);
+  behind.setEnabled(false);
+  ahead.setEnabled(false);
+  take();
+  switcher.on = {&behind, &ahead};
+  switcher.off = {&stopped};
+  t.engine.tick(0);
+  auto frames = [](const std::vector<std::string>& j) {
+    std::vector<std::string> out;
+    for (const auto& line : j)
+      if (line.ends_with(":frame")) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(frames(take()), std::vector<std::string>{"ahead:frame"});
+  t.engine.tick(0);
+  EXPECT_EQ(frames(take()), (std::vector<std::string>{"behind:frame", "ahead:frame"}));
+}
+
 TEST_F(EngineTest, DestructionAfterADelayCountsGameTime) {
   auto& object = t.engine.createObject("Doomed");
   engine::Ref<SceneObject> watch;

@@ -130,7 +130,7 @@ void Autopilot::disengage() {
   if (controlling_) {
     prepare();
     // Stick centred, rudder straight, brakes off; the throttle stays where it is, held.
-    engine::VirtualInput& in = engine::input();
+    engine::VirtualInput& in = controls();
     centreStick();
     if (!throttleSlider.get()) in.setAxis(vertical_, 0);
     in.setAxis(horizontal_, 0);
@@ -166,7 +166,7 @@ void Autopilot::onStart() {
 void Autopilot::prepare() {
   if (prepared_) return;
   prepared_ = true;
-  engine::VirtualInput& in = engine::input();
+  engine::VirtualInput& in = controls();
   mouseX_ = in.axisId(engine::VirtualInput::kMouseX);
   mouseY_ = in.axisId(engine::VirtualInput::kMouseY);
   vertical_ = in.axisId("Vertical");
@@ -184,6 +184,20 @@ void Autopilot::prepare() {
     lowest = std::min(lowest, mount.y - wheel->suspensionDistance() - wheel->radius());
   }
   gearHeight_ = -lowest;
+}
+
+const AeroplaneUserControl4Axis* Autopilot::stick() {
+  AeroplaneController& plane = *aircraft;
+  if (stickOf_.get() != &plane || !stick_.get()) {
+    stick_ = plane.object().getComponent<AeroplaneUserControl4Axis>();
+    stickOf_ = plane;
+  }
+  return stick_.get();
+}
+
+engine::VirtualInput& Autopilot::controls() {
+  if (!input_) input_ = &engine::input();
+  return *input_;
 }
 
 void Autopilot::onFrame() {
@@ -471,7 +485,7 @@ void Autopilot::centreStick() {
   if (GameData::GetDefaultControls() == kJoystickScheme && stick) stick->release();
   if (tiltStick.get()) engine::device().setTilt(0, 0);
   if (GameData::GetDefaultControls() != kJoystickScheme) {
-    engine::VirtualInput& in = engine::input();
+    engine::VirtualInput& in = controls();
     in.setAxis(mouseX_, 0);
     in.setAxis(mouseY_, 0);
   }
@@ -521,7 +535,7 @@ void Autopilot::moveStick(float x, float y) {
       return;
     }
   }
-  engine::VirtualInput& in = engine::input();
+  engine::VirtualInput& in = controls();
   in.setAxis(mouseX_, x);
   in.setAxis(mouseY_, y);
 }
@@ -531,8 +545,7 @@ void Autopilot::moveStick(float x, float y) {
 
 void Autopilot::apply() {
   prepare();
-  const AeroplaneUserControl4Axis* stick =
-      aircraft->object().getComponent<AeroplaneUserControl4Axis>();
+  const AeroplaneUserControl4Axis* stick = this->stick();
   float maxRoll = stick ? stick->maxRollAngle : 80;
   float maxPitch = stick ? stick->maxPitchAngle : 80;
   float x = maxRoll > 0 ? std::clamp(wantBank_ / maxRoll, -1.f, 1.f) : 0;
@@ -546,7 +559,7 @@ void Autopilot::apply() {
   guidance_.brakes = brakes_;
   if (advising) return;
 
-  engine::VirtualInput& in = engine::input();
+  engine::VirtualInput& in = controls();
   moveStick(x, y);
 
   // The throttle wanted, as a finger on the slider would set it.

@@ -213,6 +213,10 @@ class Autopilot : public engine::Component {
 
   // Finds the input handles and the wheels' reach, once.
   void prepare();
+  /// The aircraft's stick, found once per aircraft and again only when it is gone; or null.
+  const AeroplaneUserControl4Axis* stick();
+  /// The engine's input, found at the first use.
+  engine::VirtualInput& controls();
 
   AutopilotPhase phase_ = AutopilotPhase::Idle;
   Runway runway_;
@@ -256,6 +260,9 @@ class Autopilot : public engine::Component {
   engine::AxisId mouseX_, mouseY_, vertical_, horizontal_;
   engine::ButtonId fire1_;
   bool prepared_ = false;
+  engine::Ref<AeroplaneUserControl4Axis> stick_{this, "stick_"};
+  engine::Ref<AeroplaneController> stickOf_{this, "stickOf_"};  // the aircraft `stick_` is on
+  engine::VirtualInput* input_ = nullptr;
 };
 
 }  // namespace game

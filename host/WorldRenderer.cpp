@@ -27,6 +27,11 @@ using Kind = engine::RenderShape::Kind;
 constexpr int kMaxPointLights = 4;
 // How quickly distance fades into the haze, per world unit: half gone at about 4 km.
 constexpr float kFogDensity = 1.7e-4f;
+// The haze is worked out at the corners, so the ground's large flat shapes are cut into cells
+// no wider than this: right under the eye a cell's haze is then off by a few hundredths at
+// most, less than one step of a colour channel against the grass.
+constexpr float kHazeCell = 250;
+constexpr int kMostHazeCells = 64;
 // Without a directional light in the scene, the sun stands high in the south-west.
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.45f));
 const glm::vec3 kDefaultSunColour{1.0f, 0.96f, 0.88f};
@@ -54,10 +59,10 @@ constexpr float kGroundOrder = 1e9f;
 // A height field's mesh is dropped once it has not been drawn for this many frames.
 constexpr uint64_t kStaleFrames = 600;
 
-// Light is worked out at the corners and blended across each triangle (the shapes are boxes and
-// smooth solids, lit by the sun, the sky and a few lamps); only the haze, which grows across the
-// ground's kilometre-long triangles, is worked out at every pixel. The software renderer pays
-// for every instruction at every pixel.
+// Light and haze are worked out at the corners and blended across each triangle (the shapes are
+// boxes and smooth solids, lit by the sun, the sky and a few lamps, and the ground is cut into
+// cells small enough for the haze): the software renderer pays for every instruction at every
+// pixel, so the pixel only takes the blended colour.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -76,42 +81,38 @@ uniform int uLightCount;
 uniform vec3 uLightPosition[4];
 uniform vec3 uLightColor[4];
 uniform float uLightRange[4];
-out vec3 vWorld;
-out vec3 vColour;
-out float vAlpha;
+uniform vec3 uHaze;
+uniform float uFogDensity;
+out vec4 vColour;
+vec3 lit(vec3 world);
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   gl_Position = uViewProjection * world;
-  vColour = aColor.rgb;
-  vAlpha = aColor.a;
-  if (uUnlit != 0) return;
+  vec3 colour = uUnlit != 0 ? aColor.rgb : lit(world.xyz);
+  float fog = 1.0 - exp(-length(uEye - world.xyz) * uFogDensity);
+  vColour = vec4(mix(colour, uHaze, fog), aColor.a);
+}
+vec3 lit(vec3 world) {
   vec3 n = normalize(aNormalMatrix * aNormal);
   // Shapes are drawn from both sides: light the side that faces the eye.
-  if (dot(n, uEye - world.xyz) < 0.0) n = -n;
+  if (dot(n, uEye - world) < 0.0) n = -n;
   vec3 light = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   light += uSunColor * max(dot(n, uSunDirection), 0.0);
   for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = uLightPosition[i] - world.xyz;
+    vec3 l = uLightPosition[i] - world;
     float d = length(l);
     float reach = clamp(1.0 - d / uLightRange[i], 0.0, 1.0);
     light += uLightColor[i] * reach * reach * max(dot(n, l / max(d, 1e-4)), 0.0);
   }
-  vColour *= light;
+  return aColor.rgb * light;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vColour;
-in float vAlpha;
-uniform vec3 uEye;
-uniform vec3 uHaze;
-uniform float uFogDensity;
+in vec4 vColour;
 out vec4 fragColor;
 void main() {
-  float fog = 1.0 - exp(-length(uEye - vWorld) * uFogDensity);
-  fragColor = vec4(mix(vColour, uHaze, fog), vAlpha);
+  fragColor = vColour;
 }
 )";
 
@@ -320,12 +321,28 @@ Geometry dome(int rings, int segments, float lowest) {
   return g;
 }
 
-// A unit square in the x-z plane facing up.
-Geometry plane() {
+// How many haze cells an extent is cut into.
+int hazeCells(float extent) {
+  return std::clamp(static_cast<int>(std::ceil(extent / kHazeCell)), 1, kMostHazeCells);
+}
+
+// A unit square in the x-z plane facing up, cut into `columns` by `rows` cells.
+Geometry plane(int columns = 1, int rows = 1) {
   Geometry g;
-  for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
-    g.vertices.push_back({{x, 0, z}, {0, 1, 0}});
-  g.quad(0, 3, 2, 1);
+  for (int r = 0; r <= rows; ++r) {
+    for (int c = 0; c <= columns; ++c) {
+      g.vertices.push_back({{static_cast<float>(c) / static_cast<float>(columns) - 0.5f, 0,
+                             static_cast<float>(r) / static_cast<float>(rows) - 0.5f},
+                            {0, 1, 0}});
+    }
+  }
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < columns; ++c) {
+      auto a = static_cast<uint32_t>(r * (columns + 1) + c);
+      auto b = a + static_cast<uint32_t>(columns + 1);
+      g.quad(a, b, b + 1, a + 1);
+    }
+  }
   return g;
 }
 
@@ -342,19 +359,35 @@ Geometry heightField(const RenderShape& shape) {
     r = std::clamp(r, 0, rows - 1);
     return shape.heights[static_cast<size_t>(r) * columns + c];
   };
-  g.vertices.reserve(static_cast<size_t>(columns) * rows);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < columns; ++c) {
-      glm::vec3 n{(h(c - 1, r) - h(c + 1, r)) / (2 * dx), 1,
-                  (h(c, r - 1) - h(c, r + 1)) / (2 * dz)};
-      g.vertices.push_back(
-          {{static_cast<float>(c) * dx, h(c, r), static_cast<float>(r) * dz}, glm::normalize(n)});
+  auto normal = [&](int c, int r) {
+    return glm::vec3{(h(c - 1, r) - h(c + 1, r)) / (2 * dx), 1,
+                     (h(c, r - 1) - h(c, r + 1)) / (2 * dz)};
+  };
+  // Each sample's cell is cut into `cut` by `cut` haze cells that lie on its two triangles.
+  int cut = hazeCells(std::max(dx, dz));
+  cut = std::max(1, std::min(cut, kMostHazeCells * 4 / std::max(columns - 1, rows - 1)));
+  int fineColumns = (columns - 1) * cut + 1, fineRows = (rows - 1) * cut + 1;
+  g.vertices.reserve(static_cast<size_t>(fineColumns) * static_cast<size_t>(fineRows));
+  for (int fr = 0; fr < fineRows; ++fr) {
+    for (int fc = 0; fc < fineColumns; ++fc) {
+      int c = std::min(fc / cut, columns - 2), r = std::min(fr / cut, rows - 2);
+      float u = static_cast<float>(fc - c * cut) / static_cast<float>(cut);
+      float v = static_cast<float>(fr - r * cut) / static_cast<float>(cut);
+      float h00 = h(c, r), h10 = h(c + 1, r), h01 = h(c, r + 1), h11 = h(c + 1, r + 1);
+      // The cell's diagonal runs from (c, r) to (c + 1, r + 1).
+      float y = u <= v ? h00 + v * (h01 - h00) + u * (h11 - h01)
+                       : h00 + u * (h10 - h00) + v * (h11 - h10);
+      glm::vec3 n = glm::mix(glm::mix(normal(c, r), normal(c + 1, r), u),
+                             glm::mix(normal(c, r + 1), normal(c + 1, r + 1), u), v);
+      g.vertices.push_back({{static_cast<float>(fc) * dx / static_cast<float>(cut), y,
+                             static_cast<float>(fr) * dz / static_cast<float>(cut)},
+                            glm::normalize(n)});
     }
   }
-  for (int r = 0; r + 1 < rows; ++r) {
-    for (int c = 0; c + 1 < columns; ++c) {
-      auto a = static_cast<uint32_t>(r * columns + c);
-      auto b = a + static_cast<uint32_t>(columns);
+  for (int r = 0; r + 1 < fineRows; ++r) {
+    for (int c = 0; c + 1 < fineColumns; ++c) {
+      auto a = static_cast<uint32_t>(r * fineColumns + c);
+      auto b = a + static_cast<uint32_t>(fineColumns);
       g.quad(a, b, b + 1, a + 1);
     }
   }
@@ -457,6 +490,8 @@ struct WorldRenderer::Gl {
   // Round shapes a few pixels across are drawn with fewer corners.
   std::unique_ptr<Mesh> smallSphere, smallCylinder, tinySphere, tinyCylinder;
   std::map<int, std::unique_ptr<Mesh>> rings;
+  // Planes by how many haze cells they are cut into, across and along.
+  std::map<std::pair<int, int>, std::unique_ptr<Mesh>> planes;
   std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
 
   // The last picture's view.
@@ -591,8 +626,13 @@ const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, Detail
       return detail == Detail::Full    ? *g.cylinder
              : detail == Detail::Small ? *g.smallCylinder
                                        : *g.tinyCylinder;
-    case Kind::Plane:
-      return *g.plane;
+    case Kind::Plane: {
+      std::pair cells{hazeCells(item.size.x), hazeCells(item.size.z)};
+      if (cells == std::pair{1, 1}) return *g.plane;
+      auto& mesh = g.planes[cells];
+      if (!mesh) mesh = std::make_unique<Mesh>(plane(cells.first, cells.second), g.instances);
+      return *mesh;
+    }
     case Kind::Ring: {
       float ratio = item.size.x > 0 ? item.size.y / item.size.x : 0.1f;
       int step = static_cast<int>(std::lround(ratio / kRingRatioStep));

@@ -27,10 +27,11 @@ using Kind = engine::RenderShape::Kind;
 constexpr int kMaxPointLights = 4;
 // How quickly distance fades into the haze, per world unit: half gone at about 4 km.
 constexpr float kFogDensity = 1.7e-4f;
-// The haze is worked out at the corners, so the ground's large flat shapes are cut into cells
-// no wider than this: right under the eye a cell's haze is then off by a few hundredths at
-// most, less than one step of a colour channel against the grass.
-constexpr float kHazeCell = 250;
+// The haze is worked out at the corners, so the ground's large flat shapes (the sea, the grass
+// beyond the fields) are cut into cells no wider than this. Right under the eye a cell's haze is
+// then a few steps of a colour channel too thick, blended smoothly; finer cells cost the
+// software renderer more in corners than they save.
+constexpr float kHazeCell = 1000;
 constexpr int kMostHazeCells = 64;
 // Without a directional light in the scene, the sun stands high in the south-west.
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.45f));

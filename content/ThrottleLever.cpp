@@ -14,8 +14,11 @@ void ThrottleLever::onStart() {
 void ThrottleLever::onFrame() {
   float lever = slider->value();
   if (engine::UiRect* h = handle.get()) {
-    h->setAnchorMin({h->anchorMin().x, lever});
-    h->setAnchorMax({h->anchorMax().x, lever});
+    // Drawn where the slider's own handle takes the finger: its centre travels between half a
+    // handle in from either end of the track, never past the track's ends.
+    float along = slider->size() / 2 + lever * (1 - slider->size());
+    h->setAnchorMin({h->anchorMin().x, along});
+    h->setAnchorMax({h->anchorMax().x, along});
   }
   const game::AeroplaneController* plane = game::AeroplaneController::Agent.get();
   if (!plane) return;

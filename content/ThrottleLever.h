@@ -19,7 +19,8 @@ namespace content {
 class ThrottleLever : public engine::Component {
  public:
   engine::Ref<engine::Scrollbar> slider{this, "slider"};
-  /// A child of the track whose anchors follow the value up the track; optional.
+  /// A child of the track whose anchors follow the value up the track, kept on the slider's own
+  /// handle; optional.
   engine::Ref<engine::UiRect> handle{this, "handle"};
 
   void onStart() override;

@@ -11,6 +11,13 @@ using detail::Pose;
 // ---------------------------------------------------------------------------------------------
 // Set-up.
 
+btDefaultCollisionConstructionInfo PhysicsWorld::State::poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 512;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 PhysicsWorld::State::State(PhysicsSettings s) : settings(s) {
   world.setGravity(bt(settings.gravity));
   // Static colliders never move on their own; those that scene code moves are refreshed one by

@@ -281,7 +281,11 @@ struct PhysicsWorld::State {
   };
 
   PhysicsSettings settings;
-  btDefaultCollisionConfiguration configuration;
+  /// Room for the pairs that meet: Bullet's own pools hold 4096 contact manifolds and 4096
+  /// collision algorithms, over 4 MB written through each time a scene makes its world, where
+  /// the game meets a few dozen pairs at a time. A pool that runs out takes more from the heap.
+  static btDefaultCollisionConstructionInfo poolSizes();
+  btDefaultCollisionConfiguration configuration{poolSizes()};
   btCollisionDispatcher dispatcher{&configuration};
   GroupFirst groupFirst;
   btDbvtBroadphase broadphase;

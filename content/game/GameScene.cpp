@@ -376,32 +376,41 @@ std::shared_ptr<GameScene> GameScene::registerWith(engine::Engine& engine,
     auto& managers = e.createObject("Managers");
     auto& levelManager = managers.addComponent<game::LevelManager>();
     SceneObject& levelRoot = e.createObject("Levels");
+    // Only the chosen mission's level is built: the others would stay switched off all
+    // flight, and a new mission loads the scene afresh.
+    s.level = nullptr;
+    s.path = nullptr;
     for (int m = 0; m < game::MissionData::kLevelCount; ++m) {
+      if (m != mission) {
+        levelManager.mLevels.add(nullptr);
+        continue;
+      }
       const LevelData* data = nullptr;
       for (const LevelData& l : levels) {
         if (l.mission == m) data = &l;
       }
       SceneObject& level = buildLevel(levelRoot, m, data);
       levelManager.mLevels.add(level);
-      if (m == mission) {
-        s.level = level;
-        s.path = level.getComponent<game::MissionPath>();
-        s.runway = startRunway(data);
-      }
+      s.level = level;
+      s.path = level.getComponent<game::MissionPath>();
+      s.runway = startRunway(data);
     }
 
     auto& aircraftManager = managers.addComponent<game::AircraftManager>();
     SceneObject& fleet = e.createObject("Aircraft");
     s.aircraft = nullptr;
     s.plane = nullptr;
+    // Likewise only the chosen aircraft: the garage in the menu is where the others are seen.
     for (size_t i = 0; i < aircraft.size(); ++i) {
+      aircraftManager.Pivotvalues.push_back(AircraftModel::cameraPivot(aircraft[i]));
+      if (static_cast<int>(i) != chosen) {
+        aircraftManager.mAircrafts.add(nullptr);
+        continue;
+      }
       SceneObject& plane = buildAircraft(fleet, aircraft[i], i);
       aircraftManager.mAircrafts.add(plane);
-      aircraftManager.Pivotvalues.push_back(AircraftModel::cameraPivot(aircraft[i]));
-      if (static_cast<int>(i) == chosen) {
-        s.aircraft = plane;
-        s.plane = plane.getComponent<game::AeroplaneController>();
-      }
+      s.aircraft = plane;
+      s.plane = plane.getComponent<game::AeroplaneController>();
     }
     aircraftManager.mMap = s.hud.minimap.get();
     aircraftManager.Pivot = e.createObject("Pivot");

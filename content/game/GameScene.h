@@ -35,11 +35,13 @@ struct GameSceneOptions {
   GameLinks links{};
 };
 
-/// The flight scene "Game": the world, every mission's level (switched off), every aircraft of
-/// the aircraft file (switched off, each with the flight model and the mission rules), the HUD,
-/// the mission flow and its panels, the settings screen, the clock, the ad manager and its
-/// reactions, analytics, the share component and the level and aircraft set-up, which switch on
-/// what `GameData::CurrentMission` and `GameData::CurrentAircraft` name when the scene starts.
+/// The flight scene "Game": the world, the level of the mission `GameData::CurrentMission`
+/// names and the aircraft `GameData::CurrentAircraft` names (both switched off; the aircraft
+/// with the flight model and the mission rules), the HUD, the mission flow and its panels, the
+/// settings screen, the clock, the ad manager and its reactions, analytics, the share component
+/// and the level and aircraft set-up, which switch the two on when the scene starts. The set-up's
+/// lists keep a place for every mission and every aircraft of the file; the places of those not
+/// chosen are empty, since each flight loads the scene afresh.
 ///
 /// The handles below are those of the scene built last; a load replaces them.
 struct GameScene {

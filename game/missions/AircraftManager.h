@@ -16,14 +16,14 @@ class Minimap;
 namespace game {
 
 /// Switches on the chosen aircraft when the game scene starts and puts it on the start marker
-/// of the chosen mission's path. The game scene holds every aircraft, all switched off.
+/// of the chosen mission's path. The game scene holds the chosen aircraft, switched off.
 class AircraftManager : public engine::Component {
  public:
   /// The live aircraft manager of the game scene; empty once it is destroyed.
   static inline engine::Ref<AircraftManager> Agent{nullptr, "AircraftManager.Agent"};
 
   /// The aircraft of each aircraft index, 0 to 10; each carries the flight model and the
-  /// collision rules.
+  /// collision rules. Only the chosen aircraft's place need be filled.
   engine::RefList<engine::SceneObject> mAircrafts{this, "mAircrafts"};
   /// The chosen aircraft, `mAircrafts[GameData::CurrentAircraft]`; set on creation.
   engine::Ref<engine::SceneObject> mCurrentAircraft{this, "mCurrentAircraft"};

@@ -11,15 +11,16 @@ class SceneObject;
 namespace game {
 
 /// Switches on the level of the chosen mission when the game scene starts. The game scene
-/// holds the level objects of every mission, all switched off; the mission flies in the one
-/// `GameData::CurrentMission` names.
+/// holds the level object of the mission `GameData::CurrentMission` names, switched off, and
+/// the mission flies in it.
 class LevelManager : public engine::Component {
  public:
   /// The live level manager of the game scene; empty once it is destroyed.
   static inline engine::Ref<LevelManager> Agent{nullptr, "LevelManager.Agent"};
 
   /// The level object of each mission index, 0 to 16 (16 is the controls tutorial); each
-  /// carries a `MissionPath` and an audio source, the level's sound.
+  /// carries a `MissionPath` and an audio source, the level's sound. Only the chosen mission's
+  /// place need be filled.
   engine::RefList<engine::SceneObject> mLevels{this, "mLevels"};
 
   /// The level in flight, published once as the scene starts: the mission

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,7 +40,9 @@
 #include "game/flight/GUIManager.h"
 #include "game/flight/MouseLookCamera.h"
 #include "game/flight/TutorialHandler2.h"
+#include "game/missions/AircraftManager.h"
 #include "game/missions/GameManager.h"
+#include "game/missions/LevelManager.h"
 #include "game/missions/MissionData.h"
 #include "game/missions/MissionPath.h"
 #include "game/missions/TimerController.h"
@@ -64,6 +67,8 @@ struct GameSceneFixture : ::testing::Test {
   testing_support::TestEngine t;
   platform::Platform platform{t.engine, adAccount()};
   std::shared_ptr<GameScene> scene;
+  /// The aircraft the next `load` flies.
+  int chosenAircraft = 0;
 
   void load(int mission, bool pilot, content::GameLinks links = {}) {
     content::LevelData::Load levels =
@@ -75,11 +80,14 @@ struct GameSceneFixture : ::testing::Test {
     scene = GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft,
                                     {.pilot = pilot, .links = std::move(links)});
     game::GameData::CurrentMission = mission;
-    game::GameData::CurrentAircraft = 0;
+    game::GameData::CurrentAircraft = chosenAircraft;
     t.engine.loadSceneNow(GameScene::kSceneName);
     t.run(1);
   }
-  ~GameSceneFixture() override { game::GameData::CurrentMission = 0; }
+  ~GameSceneFixture() override {
+    game::GameData::CurrentMission = 0;
+    game::GameData::CurrentAircraft = 0;
+  }
 
   std::vector<std::string> errors() const { return t.logSink->texts(engine::LogLevel::Error); }
 
@@ -264,6 +272,51 @@ INSTANTIATE_TEST_SUITE_P(Missions, CheckpointLooks,
                          ::testing::Values(LookCase{1, "Pylon"}, LookCase{5, "Iceberg"}),
                          [](const ::testing::TestParamInfo<LookCase>& look) {
                            return std::string(look.param.part) + "s";
+                         });
+
+// A flight's scene holds only what it flies, each at its own place in the set-up's lists,
+// which keep a place for every mission and every aircraft of the file.
+struct ChosenCase {
+  int mission;
+  int aircraft;
+};
+
+class ChosenContent : public GameSceneFixture, public ::testing::WithParamInterface<ChosenCase> {};
+
+TEST_P(ChosenContent, IsAllTheSceneHoldsOfTheLevelsAndTheFleet) {
+  const ChosenCase& c = GetParam();
+  chosenAircraft = c.aircraft;
+  load(c.mission, false);
+  ASSERT_TRUE(errors().empty()) << errors().front();
+
+  const auto& levels = game::LevelManager::Agent->mLevels;
+  ASSERT_EQ(levels.size(), static_cast<size_t>(game::MissionData::kLevelCount));
+  for (long long m = 0; m < game::MissionData::kLevelCount; ++m)
+    EXPECT_EQ(levels.at(m).get() != nullptr, m == c.mission) << "mission " << m;
+  EXPECT_EQ(&levels[c.mission], scene->level.get());
+  EXPECT_TRUE(scene->level->activeSelf());
+  EXPECT_EQ(t.engine.find("Levels")->childCount(), 1u);
+
+  const auto& fleet = game::AircraftManager::Agent->mAircrafts;
+  content::AircraftData::Load file =
+      content::AircraftData::load(std::string(FERNFLIGHT_DATA_DIR) + "/aircraft.json");
+  ASSERT_EQ(fleet.size(), file.aircraft.size());
+  EXPECT_EQ(game::AircraftManager::Agent->Pivotvalues.size(), file.aircraft.size());
+  for (long long a = 0; a < static_cast<long long>(fleet.size()); ++a)
+    EXPECT_EQ(fleet.at(a).get() != nullptr, a == c.aircraft) << "aircraft " << a;
+  EXPECT_EQ(&fleet[c.aircraft], scene->aircraft.get());
+  EXPECT_EQ(scene->aircraft->parent()->name(), fmt::format("Slot{:02}", c.aircraft));
+  EXPECT_TRUE(scene->aircraft->activeInHierarchy());
+  EXPECT_EQ(t.engine.find("Aircraft")->childCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flights, ChosenContent,
+                         ::testing::Values(ChosenCase{0, 0}, ChosenCase{9, 5},
+                                           ChosenCase{game::MissionData::kLastMission, 10},
+                                           ChosenCase{game::MissionData::kTutorialMission, 3}),
+                         [](const ::testing::TestParamInfo<ChosenCase>& c) {
+                           return fmt::format("Mission{}Aircraft{}", c.param.mission,
+                                              c.param.aircraft);
                          });
 
 TEST_F(GameSceneFixture, AReloadedSceneStartsAsFreshAsTheFirst) {

@@ -71,9 +71,12 @@ struct SceneEffects : ::testing::Test {
   SceneEffects() {
     t.engine.registerScene("Menu", [](engine::Engine&) {});
   }
-  ~SceneEffects() override { game::GameData::CurrentMission = 0; }
+  ~SceneEffects() override {
+    game::GameData::CurrentMission = 0;
+    game::GameData::CurrentAircraft = 0;
+  }
 
-  void load(int mission, bool pilot) {
+  void load(int mission, bool pilot, int chosenAircraft = 0) {
     ASSERT_TRUE(levels.ok()) << levels.error;
     ASSERT_TRUE(aircraft.ok()) << aircraft.error;
     // Registered once, as the game does (a scene's first builder is the one loaded); each
@@ -81,7 +84,7 @@ struct SceneEffects : ::testing::Test {
     if (!scene)
       scene = GameScene::registerWith(t.engine, levels.levels, aircraft.aircraft, {.pilot = pilot});
     game::GameData::CurrentMission = mission;
-    game::GameData::CurrentAircraft = 0;
+    game::GameData::CurrentAircraft = chosenAircraft;
     t.engine.loadSceneNow(GameScene::kSceneName);
     t.run(1);
   }
@@ -139,14 +142,16 @@ TEST_F(SceneEffects, EveryLevelCarriesTheEffectsItsDesignNeeds) {
       EXPECT_EQ(drops, 1) << "the firefighter's drop";
     }
   }
-  // Every aircraft of the fleet raises its own gear.
-  SceneObject* fleet = t.engine.find("Aircraft");
-  ASSERT_NE(fleet, nullptr);
-  std::vector<game::LandingGear*> gears;
-  fleet->getComponentsInChildren(gears, true);
-  EXPECT_EQ(gears.size(), aircraft.aircraft.size());
-  for (game::LandingGear* gear : gears)
-    EXPECT_NE(gear->m_Animator.get(), nullptr) << gear->object().path();
+  // Every aircraft of the fleet, flown in turn, raises its own gear.
+  for (size_t a = 0; a < aircraft.aircraft.size(); ++a) {
+    load(1, false, static_cast<int>(a));
+    SceneObject* fleet = t.engine.find("Aircraft");
+    ASSERT_NE(fleet, nullptr);
+    std::vector<game::LandingGear*> gears;
+    fleet->getComponentsInChildren(gears, true);
+    ASSERT_EQ(gears.size(), 1u) << "aircraft " << a;
+    EXPECT_NE(gears[0]->m_Animator.get(), nullptr) << gears[0]->object().path();
+  }
   EXPECT_TRUE(errors().empty()) << errors().front();
 }
 

@@ -274,9 +274,12 @@ bool WindowHost::frame() {
 
   // A scene that loaded in this tick has canvases the host has not sized yet.
   sizeCanvases();
+  stageDone(Stage::Tick);
   renderer_->draw(renderList_, widthPx_, heightPx_);
+  stageDone(Stage::World);
   uiPainter_->draw(engine_, widthPx_, heightPx_);
   uiPainter_->drawOverlay(engine_, lastFrameMs_, overlayVisible_);
+  stageDone(Stage::Ui);
   if (captureNext_) {
     captureNext_ = false;
     capture_ = Pixels(widthPx_, heightPx_);
@@ -287,6 +290,7 @@ bool WindowHost::frame() {
     capture_.flipRows();
   }
   SDL_GL_SwapWindow(window_);
+  stageDone(Stage::Swap);
   lastFrameMs_ = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
                  static_cast<double>(SDL_GetPerformanceFrequency());
   pace(start);

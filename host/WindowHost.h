@@ -71,6 +71,15 @@ class WindowHost {
   void addBeforeTick(FrameHook hook) { beforeTick_.push_back(std::move(hook)); }
   void addAfterTick(FrameHook hook) { afterTick_.push_back(std::move(hook)); }
 
+  /// The stages of a frame, in their order: the events and the engine's tick, the world, the
+  /// UI, the swap.
+  enum class Stage { Tick, World, Ui, Swap };
+  /// Called as each stage of a frame has been handed to OpenGL (see
+  /// `WorldRenderer::setPassDone` for the world's own passes): a benchmark waits there for the
+  /// picture and reads its clock. None by default.
+  using StageDone = std::function<void(Stage)>;
+  void setStageDone(StageDone done) { stageDone_ = std::move(done); }
+
   /// Reads the next frame's finished picture (world and UI) before it is shown; see `capture`.
   void captureNextFrame() { captureNext_ = true; }
   /// The picture read by the last frame asked for with `captureNextFrame`; empty until then.
@@ -101,6 +110,9 @@ class WindowHost {
   void sizeCanvases();
   double nextFrameSeconds();
   void pace(uint64_t frameStart);
+  void stageDone(Stage stage) {
+    if (stageDone_) stageDone_(stage);
+  }
 
   engine::Engine& engine_;
   WindowSettings settings_;
@@ -112,6 +124,7 @@ class WindowHost {
   std::vector<EventHandler> eventHandlers_;
   std::vector<FrameHook> beforeTick_;
   std::vector<FrameHook> afterTick_;
+  StageDone stageDone_;
   std::vector<engine::UiCanvas*> canvases_;
   Pixels capture_;
   bool captureNext_ = false;

@@ -887,6 +887,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
     glDepthFunc(GL_LESS);
   }
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  passDone(Pass::Clear);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
@@ -931,6 +932,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   std::sort(opaque_.begin(), opaque_.end(),
             [&](uint32_t a, uint32_t b) { return depths_[a] < depths_[b]; });
   drawBatched(items, opaque_);
+  passDone(Pass::Opaque);
 
   // The sky fills only what no shape covered: its depth is the far plane's.
   glUseProgram(g.sky.id);
@@ -968,6 +970,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glBindVertexArray(g.emptyVao);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++drawCalls_;
+  passDone(Pass::Sky);
 
   // See-through shapes from far to near, over everything opaque, writing no depth.
   glUseProgram(g.mesh.id);
@@ -988,6 +991,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glUniform1i(g.mesh.unlit, 0);
   }
+  passDone(Pass::Transparent);
 
   // Particles: each playing emitter shows the puffs alive now, each leaving along the
   // emitter's up axis, scattered, growing and fading over its lifetime.
@@ -1024,6 +1028,8 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
       }
     }
   }
+
+  passDone(Pass::Particles);
 
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,6 +36,13 @@ class WorldRenderer {
   void draw(const engine::RenderList& list, int widthPx, int heightPx);
   /// Clears the default framebuffer to `color` and draws nothing: the floor a frame costs.
   void drawClearOnly(int widthPx, int heightPx, engine::Color color);
+
+  /// The parts of a picture, in the order they are drawn.
+  enum class Pass { Clear, Opaque, Sky, Transparent, Particles };
+  /// Called as each pass of a picture has been handed to OpenGL: a benchmark waits for the
+  /// picture there (glFinish) and reads its clock. None by default.
+  using PassDone = std::function<void(Pass)>;
+  void setPassDone(PassDone done) { passDone_ = std::move(done); }
 
   /// Trigger volumes and other outline-only shapes are hidden unless shown.
   bool showWireframes() const { return showWireframes_; }
@@ -73,8 +81,12 @@ class WorldRenderer {
                      bool mirror);
   void ensureTarget(int widthPx, int heightPx);
   void dropStaleMeshes();
+  void passDone(Pass pass) {
+    if (passDone_) passDone_(pass);
+  }
 
   std::unique_ptr<Gl> gl_;
+  PassDone passDone_;
   bool showWireframes_ = false;
   bool reversedDepth_ = false;
   bool intoWindow_ = false;

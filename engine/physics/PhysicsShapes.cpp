@@ -171,7 +171,7 @@ void PhysicsWorld::State::resolve(ColliderSlot slot) {
 void PhysicsWorld::State::detachCollider(ColliderSlot slot) {
   ColliderRecord& record = colliders[slot];
   if (record.object) {
-    world.removeCollisionObject(record.object.get());
+    removeStaticObject(*record.object);
     record.object.reset();
   }
   if (record.group >= 0) leaveGroup(slot);
@@ -295,11 +295,26 @@ void PhysicsWorld::State::attachStatic(ColliderSlot slot) {
   object->setRestitution(0);
   record.object = std::move(object);
   placeStatic(slot);
-  world.addCollisionObject(record.object.get(), btBroadphaseProxy::StaticFilter,
-                           btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-  // Asleep, Bullet leaves the object's bounds alone each step; the world refreshes them itself
-  // when the object moves.
-  record.object->forceActivationState(ISLAND_SLEEPING);
+  // The world refreshes its bounds itself when scene code moves it.
+  addStaticObject(*record.object);
+}
+
+void PhysicsWorld::State::addStaticObject(btCollisionObject& object) {
+  // As Bullet's world would add it, bounds and filters alike, short of listing it.
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  object.setBroadphaseHandle(broadphase.createProxy(
+      lo, hi, object.getCollisionShape()->getShapeType(), &object, btBroadphaseProxy::StaticFilter,
+      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter, &dispatcher));
+  object.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::State::removeStaticObject(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+  broadphase.destroyProxy(proxy, &dispatcher);
+  object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::State::placeStatic(ColliderSlot slot) {

@@ -72,10 +72,7 @@ void PhysicsWorld::State::joinGroup(ColliderSlot slot) {
 
 void PhysicsWorld::State::placeGroup(StaticGroup& g) {
   if (!g.inWorld) {
-    world.addCollisionObject(g.object.get(), btBroadphaseProxy::StaticFilter,
-                             btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-    // Asleep, as every static object: Bullet leaves its bounds alone each step.
-    g.object->forceActivationState(ISLAND_SLEEPING);
+    addStaticObject(*g.object);
     g.inWorld = true;
   }
   // In the broadphase a group reaches everywhere, so that each body pairs with it once, as it
@@ -112,7 +109,7 @@ void PhysicsWorld::State::leaveGroup(ColliderSlot slot) {
   record.group = -1;
   record.childIndex = -1;
   if (g.children.empty()) {
-    world.removeCollisionObject(g.object.get());
+    removeStaticObject(*g.object);
     g.inWorld = false;
   }
 }

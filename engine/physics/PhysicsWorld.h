@@ -24,9 +24,9 @@ inline constexpr uint32_t kDefaultRaycastLayers = kAllLayers;
 struct PhysicsSettings {
   Vector3 gravity{0, -9.81f, 0};  // world acceleration of bodies that use gravity, m/s²
   /// Whether static boxes, spheres and capsules that never move are merged into a few shared
-  /// objects (those under one root object together, loose ones by square of ground). It spares
-  /// the simulation a pass over each of many statics, but every body then meets every group
-  /// each step: worth it for thousands of statics, not for the game's hundred.
+  /// objects (those under one root object together, loose ones by square of ground). Statics
+  /// cost the step next to nothing while no body is near them, merged or not; merging
+  /// thins the broadphase, but every body then meets every group each step.
   bool mergeStaticSolids = false;
 };
 

@@ -48,12 +48,12 @@ PhysicsWorld::State::~State() {
     record.component->object().removeMoveBoundary();
   });
   forget(colliders, [&](ColliderRecord& record) {
-    if (record.object) world.removeCollisionObject(record.object.get());
+    if (record.object) removeStaticObject(*record.object);
     unwatch(*record.component);
   });
   forget(wheels, [](WheelRecord&) {});
   for (StaticGroup& g : groups)
-    if (g.inWorld) world.removeCollisionObject(g.object.get());
+    if (g.inWorld) removeStaticObject(*g.object);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,7 +60,7 @@ struct PhysicsWorld::State {
   enum class Owner : int { Static = 1, Body = 2, Group = 3 };
 
   // Static solids whose shapes can be merged are gathered into groups, one compound object
-  // each, so that Bullet's per-object work sees a handful of objects however many buildings a
+  // each, so that Bullet's broadphase holds a handful of objects however many buildings a
   // scene has: the statics under one root object stand together (a city, a ring of rocks), and
   // loose ones are gathered by square of ground; friction keeps groups apart too. A body near a
   // group meets it as one pair, made and dropped (with Bullet's allocations) as the body enters
@@ -216,6 +216,13 @@ struct PhysicsWorld::State {
   void buildShape(ColliderSlot slot);
   void attachStatic(ColliderSlot slot);
   void placeStatic(ColliderSlot slot);
+  /// Puts a static object, placed and shaped, into Bullet's broadphase alone (asleep), or takes
+  /// it out. Bullet's world never lists it: the passes the world makes over its objects each
+  /// step (bounds, activation, islands, kinematic state) have nothing to do for a static that
+  /// sleeps, yet would visit every building of a scene. Bodies meet it all the same, as pairs
+  /// come from the broadphase, and Bullet resolves its contacts as it would any static's.
+  void addStaticObject(btCollisionObject& object);
+  void removeStaticObject(btCollisionObject& object);
 
   // Static groups (PhysicsStaticGroups.cpp).
   bool mergeable(const ColliderRecord& record) const;

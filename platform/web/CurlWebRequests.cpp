@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/web/CurlLibrary.h"
 #include "platform/web/PictureDecoder.h"
 
 namespace platform {
@@ -60,7 +61,13 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings, size_t
     out.error = fmt::format("{}: not fetched: only http and https addresses are allowed", url);
     return out;
   }
-  CURL* curl = curl_easy_init();
+  std::string unavailable;
+  const CurlLibrary* lib = CurlLibrary::get(unavailable);
+  if (!lib) {
+    out.error = fmt::format("{}: not fetched: {}", url, unavailable);
+    return out;
+  }
+  CURL* curl = lib->easyInit();
   if (!curl) {
     out.error = fmt::format("{}: could not start a transfer", url);
     return out;
@@ -68,32 +75,32 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings, size_t
   char errorText[CURL_ERROR_SIZE] = {};
   Transfer transfer{&out.body, maxBytes, false, &stopping};
   const auto timeoutMs = static_cast<long>(settings.timeoutSeconds * 1000.0);
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib->easySetopt(curl, CURLOPT_URL, url.c_str());
+  lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
   // Signals would reach whatever thread the game runs; time-outs work without them.
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  curl_easy_setopt(curl, CURLOPT_USERAGENT, "Fernhollow Flight");
-  const CURLcode result = curl_easy_perform(curl);
+  lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  lib->easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+  lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib->easySetopt(curl, CURLOPT_USERAGENT, "Fernhollow Flight");
+  const CURLcode result = lib->easyPerform(curl);
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
+  lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib->easyCleanup(curl);
 
   if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
     out.error = fmt::format("{}: response larger than {} bytes", url, maxBytes);
   } else if (result != CURLE_OK) {
-    const char* why = errorText[0] ? errorText : curl_easy_strerror(result);
+    const char* why = errorText[0] ? errorText : lib->easyStrerror(result);
     out.error = fmt::format("{}: {}", url, why);
   } else if (status >= 400) {
     out.error = fmt::format("{}: HTTP {}", url, status);
@@ -106,8 +113,6 @@ Fetched Fetch(const std::string& url, const WebRequestSettings& settings, size_t
 
 CurlWebRequests::CurlWebRequests(engine::Engine& engine, WebRequestSettings settings)
     : settings_(settings), executor_(engine) {
-  static std::once_flag curlReady;
-  std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   worker_ = std::thread([this] { work(); });
 }
 

@@ -126,12 +126,14 @@ void VirtualInput::pressButton(std::string_view name) {
 }
 void VirtualInput::pressButton(ButtonId id) {
   buttonAt(id).press();
+  pending_ = true;
 }
 void VirtualInput::releaseButton(std::string_view name) {
   releaseButton(buttonId(name));
 }
 void VirtualInput::releaseButton(ButtonId id) {
   buttonAt(id).release();
+  pending_ = true;
 }
 
 namespace {
@@ -153,9 +155,11 @@ bool VirtualInput::keyUp(Key key) const {
 }
 void VirtualInput::pressKey(Key key) {
   keys_[keyIndex(key)].press();
+  pending_ = true;
 }
 void VirtualInput::releaseKey(Key key) {
   keys_[keyIndex(key)].release();
+  pending_ = true;
 }
 
 void VirtualInput::releaseAll() {
@@ -166,25 +170,39 @@ void VirtualInput::releaseAll() {
   for (float& a : axes_)
     a = 0;
   pointerX_ = pointerY_ = 0;
+  pending_ = true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The frame.
 
 void VirtualInput::readInput() {
-  for (Switch& b : buttons_)
+  // Most frames nobody presses or lets go of anything: with no edge waiting and none shown,
+  // taking the edges would leave every switch as it is.
+  if (!pending_ && !showing_) return;
+  bool shown = false;
+  for (Switch& b : buttons_) {
     b.take();
-  for (Switch& k : keys_)
+    shown |= b.down || b.up;
+  }
+  for (Switch& k : keys_) {
     k.take();
+    shown |= k.down || k.up;
+  }
+  pending_ = false;
+  showing_ = shown;
 }
 
 void VirtualInput::endFrame() {
   // Edges belong to the frame whose input phase took them; the next frame's fixed steps, which
   // run before its input phase, must not see them again.
-  for (Switch& b : buttons_)
-    b.clearEdges();
-  for (Switch& k : keys_)
-    k.clearEdges();
+  if (showing_) {
+    for (Switch& b : buttons_)
+      b.clearEdges();
+    for (Switch& k : keys_)
+      k.clearEdges();
+    showing_ = false;
+  }
   pointerX_ = pointerY_ = 0;
 }
 

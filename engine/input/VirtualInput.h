@@ -125,6 +125,8 @@ class VirtualInput final : public EngineSystem {
   std::array<Switch, static_cast<size_t>(Key::Count)> keys_{};
   float pointerX_ = 0;
   float pointerY_ = 0;
+  bool pending_ = false;  // a switch may have an edge waiting for the next input phase
+  bool showing_ = false;  // a switch shows an edge in this frame
 };
 
 /// The input layer of the running engine; throws `std::logic_error` when no engine runs.

@@ -14,8 +14,14 @@ namespace game {
 
 void AeroplaneUserControl4Axis::onCreate() {
   m_Aeroplane = object().getComponent<AeroplaneController>();
-  engine::input().setAxis("Vertical", 0);
-  engine::input().setAxis("Horizontal", 0);
+  engine::VirtualInput& in = engine::input();
+  mouseX_ = in.axisId(engine::VirtualInput::kMouseX);
+  mouseY_ = in.axisId(engine::VirtualInput::kMouseY);
+  vertical_ = in.axisId("Vertical");
+  horizontal_ = in.axisId("Horizontal");
+  fire1_ = in.buttonId("Fire1");
+  in.setAxis(vertical_, 0);
+  in.setAxis(horizontal_, 0);
 }
 
 void AeroplaneUserControl4Axis::onFixedStep() {
@@ -25,8 +31,8 @@ void AeroplaneUserControl4Axis::onFixedStep() {
   // Read every step, so a change in the settings takes effect at the next step.
   int scheme = GameData::GetDefaultControls();
   if (scheme == 0 || scheme == 1) {
-    roll = in.axis("Mouse X");
-    pitch = in.axis("Mouse Y");
+    roll = in.axis(mouseX_);
+    pitch = in.axis(mouseY_);
   } else if (scheme == 2) {
     const engine::OnScreenJoystick* joystick = engine::OnScreenJoystick::Agent;
     if (!joystick) {
@@ -38,9 +44,9 @@ void AeroplaneUserControl4Axis::onFixedStep() {
     pitch = joystick->Vertical();
   }
 
-  m_Throttle = in.axis("Vertical");
-  m_AirBrakes = in.button("Fire1");
-  m_Yaw = in.axis("Horizontal");
+  m_Throttle = in.axis(vertical_);
+  m_AirBrakes = in.button(fire1_);
+  m_Yaw = in.axis(horizontal_);
 
   AdjustInputForMobileControls(roll, pitch);
   m_Aeroplane->Move(roll, pitch, m_Yaw, m_Throttle, m_AirBrakes);

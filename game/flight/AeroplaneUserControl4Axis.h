@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/input/VirtualInput.h"
 
 namespace game {
 
@@ -37,6 +38,11 @@ class AeroplaneUserControl4Axis : public engine::Component {
   /// become the remaining angle error in radians from the flight model's last angles, clamped
   /// to [-1, 1]. A released stick therefore levels the aircraft.
   void AdjustInputForMobileControls(float& roll, float& pitch) const;
+
+ private:
+  // The controls' handles in the engine's input, found when created.
+  engine::AxisId mouseX_, mouseY_, vertical_, horizontal_;
+  engine::ButtonId fire1_;
 };
 
 }  // namespace game

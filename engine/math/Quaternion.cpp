@@ -7,16 +7,29 @@
 
 namespace engine {
 
-Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
-  Vector3 n = axis.normalized();
+namespace {
+
+// The turn about an axis already of length 1. Most Euler angles in a frame are exactly zero
+// (a heading alone, a propeller's spin): sin(±0) is ±0 and cos(±0) is 1, so such a turn needs
+// neither, and comes out as the sine and cosine would have made it, signed zeros included.
+Quaternion turnAboutUnit(float degrees, Vector3 n) {
   float half = degrees * kDegToRad * 0.5f;
+  if (half == 0) return {n.x * half, n.y * half, n.z * half, 1.f};
   float s = std::sin(half);
   return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
+}  // namespace
+
+Quaternion Quaternion::angleAxis(float degrees, Vector3 axis) {
+  return turnAboutUnit(degrees, axis.normalized());
+}
+
 Quaternion Quaternion::euler(float xDegrees, float yDegrees, float zDegrees) {
-  return angleAxis(yDegrees, Vector3::up()) * angleAxis(xDegrees, Vector3::right()) *
-         angleAxis(zDegrees, Vector3::forward());
+  // The world's axes are of length 1 exactly, so normalising them would give them back as
+  // they are.
+  return turnAboutUnit(yDegrees, Vector3::up()) * turnAboutUnit(xDegrees, Vector3::right()) *
+         turnAboutUnit(zDegrees, Vector3::forward());
 }
 
 Quaternion Quaternion::normalized() const {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 
 using engine::Quaternion;
@@ -30,6 +36,33 @@ TEST(Quaternion, EulerAnglesRoundTrip) {
     Vector3 back = Quaternion::euler(angles).eulerAngles();
     EXPECT_LT(engine::angle(Quaternion::euler(back), Quaternion::euler(angles)), 0.01f)
         << angles.x << "," << angles.y << "," << angles.z;
+  }
+}
+
+TEST(Quaternion, EulerIsBitForBitTheProductOfItsThreeTurns) {
+  // Replayed flights depend on it: the turns worked out in full, with the sine and cosine of
+  // every angle (zero or not, of either sign) and normalised axes.
+  auto turn = [](float degrees, Vector3 axis) {
+    Vector3 n = axis.normalized();
+    float half = degrees * engine::kDegToRad * 0.5f;
+    float s = std::sin(half);
+    return Quaternion{n.x * s, n.y * s, n.z * s, std::cos(half)};
+  };
+  auto bits = [](Quaternion q) {
+    std::array<uint32_t, 4> out;
+    std::memcpy(out.data(), &q, sizeof out);
+    return out;
+  };
+  for (Vector3 a :
+       {Vector3{0, 0, 0}, Vector3{-0.f, 0, -0.f}, Vector3{0, -135.5f, 0}, Vector3{0, 0, 271.25f},
+        Vector3{-0.f, 33, 0}, Vector3{12, -7, 1e-30f}, Vector3{-80, 359.9f, -0.f}}) {
+    Quaternion full =
+        turn(a.y, Vector3::up()) * turn(a.x, Vector3::right()) * turn(a.z, Vector3::forward());
+    EXPECT_EQ(bits(Quaternion::euler(a)), bits(full)) << a.x << "," << a.y << "," << a.z;
+    for (float degrees : {a.x, a.y, a.z}) {
+      EXPECT_EQ(bits(Quaternion::angleAxis(degrees, {0, 2, 0})), bits(turn(degrees, {0, 2, 0})));
+      EXPECT_EQ(bits(Quaternion::angleAxis(degrees, {-1, 0, 1})), bits(turn(degrees, {-1, 0, 1})));
+    }
   }
 }
 

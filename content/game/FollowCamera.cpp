@@ -49,7 +49,14 @@ void FollowCamera::onLateFrame() {
     return;
   }
   float dt = engine::time().deltaTime();
-  float blend = 1 - std::exp(-followRate * dt);
+  // Frames mostly last as long as the one before: the blend is worked out again only when the
+  // frame's length or the rate changes.
+  if (dt != blendSeconds_ || followRate != blendRate_) {
+    blendSeconds_ = dt;
+    blendRate_ = followRate;
+    blend_ = 1 - std::exp(-followRate * dt);
+  }
+  float blend = blend_;
   Vector3 goal = wanted();
   // Swing round rather than cut through: the blend keeps the pivot's distance.
   Vector3 next = offset_ + (goal - offset_) * blend;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -44,6 +46,10 @@ class FollowCamera : public engine::Component {
 
   engine::Vector3 offset_{};  // the camera from the aircraft, world axes
   bool placed_ = false;
+  // The last swing's blend, and the frame length and rate it was worked out for.
+  float blend_ = 0;
+  float blendSeconds_ = std::numeric_limits<float>::quiet_NaN();
+  float blendRate_ = 0;
 };
 
 }  // namespace content

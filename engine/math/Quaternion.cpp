@@ -84,7 +84,7 @@ Vector3 Quaternion::eulerAngles() const {
     roll = 0;
   }
   auto wrap = [](float radians) {
-    float d = std::fmod(radians * kRadToDeg, 360.f);
+    float d = remainder360(radians * kRadToDeg);
     return d < 0 ? d + 360.f : d;
   };
   return {wrap(pitch), wrap(yaw), wrap(roll)};

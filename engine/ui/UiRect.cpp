@@ -71,7 +71,7 @@ Frame frameOf(const UiRect& rect) {
 UiRect::UiRect(UiRectSettings settings) : settings_(settings) {}
 
 void UiRect::rotate(float degrees) {
-  float angle = std::fmod(settings_.rotation + degrees, 360.f);
+  float angle = remainder360(settings_.rotation + degrees);
   settings_.rotation = angle < 0 ? angle + 360.f : angle;
 }
 

@@ -37,7 +37,7 @@ enum Arrow { kLeft, kRight, kUp, kDown };
 
 // The angle from `from` to `to` in degrees, in (-180, 180].
 float angleBetween(float from, float to) {
-  float d = std::fmod(to - from, 360.f);
+  float d = engine::remainder360(to - from);
   if (d > 180) d -= 360;
   if (d <= -180) d += 360;
   return d;

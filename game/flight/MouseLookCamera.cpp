@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "game/missions/AircraftManager.h"
 
@@ -17,7 +18,7 @@ constexpr float kMaxPitch = 80;
 
 // An angle in degrees as (-180, 180].
 float wrapAngle(float degrees) {
-  float a = std::fmod(degrees, 360.f);
+  float a = engine::remainder360(degrees);
   if (a < 0) a += 360;
   return a > 180 ? a - 360 : a;
 }
@@ -41,8 +42,8 @@ void MouseLookCamera::onFrame() {
     engine::VirtualInput& in = engine::input();
     // The pointer's own movement, never the stick axes of the same names.
     rotationY += in.pointerMovementX() * mouseSensitivity;
-    rotationX = std::clamp(rotationX + in.pointerMovementY() * mouseSensitivity, kMinPitch,
-                           kMaxPitch);
+    rotationX =
+        std::clamp(rotationX + in.pointerMovementY() * mouseSensitivity, kMinPitch, kMaxPitch);
     float roll = camera.localRotation().eulerAngles().z;
     camera.setLocalRotation(engine::Quaternion::euler(rotationX, rotationY, roll));
     camera.setPosition(_target->transform().position() - camera.forward() * _distanceFromTarget);

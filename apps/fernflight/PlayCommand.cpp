@@ -93,6 +93,11 @@ int runPlay(PlayArguments& arguments) {
     std::cerr << "fernflight play: " << *missing << '\n';
     return options.orFly ? flyHeadless(options) : kExitUsage;
   }
+#elif defined(FERNFLIGHT_WINDOW_PROGRAM)
+  std::cerr << "fernflight play: the window program " FERNFLIGHT_WINDOW_PROGRAM
+               " could not be run from this executable's folder (build or install the game "
+               "again)\n";
+  return options.orFly ? flyHeadless(options) : kExitUsage;
 #else
   std::cerr << "fernflight play: this build has no window (SDL2, libepoxy, Dear ImGui and GLM were "
                "missing: run tools/setup.sh and build again)\n";

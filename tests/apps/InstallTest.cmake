@@ -38,6 +38,17 @@ if(source_path)
   fail("the installed executable holds the source tree's data path ${SOURCE_DATA}")
 endif()
 
+# With the window, `play` is handed to the window program installed beside the game: only it
+# lists the keys.
+if(WINDOW)
+  execute_process(COMMAND "${root}/bin/fernflight" help play RESULT_VARIABLE status
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${out}" "Playing (keys" listed)
+  if(NOT status EQUAL 0 OR listed EQUAL -1)
+    fail("help play from the installed game exited ${status} without the window's keys: ${out}${err}")
+  endif()
+endif()
+
 set(fly "${root}/bin/fernflight" fly --mission 0 --prefs "${WORK}/prefs.sqlite3")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=FERNFLIGHT_DATA ${fly}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)

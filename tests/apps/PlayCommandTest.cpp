@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,31 @@ TEST_F(PlayCommand, HelpNamesEveryOption) {
   for (const char* option : {"--autopilot", "--mission", "--size", "--fullscreen", "--prefs",
                              "--frames", "--screenshot", "SDL_VIDEODRIVER=offscreen"})
     EXPECT_NE(run.out.find(option), std::string::npos) << option << " in\n" << run.out;
+#ifdef FERNFLIGHT_HAS_WINDOW
+  // Only the window's program knows the keys: both ways to ask reach it.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"play", "--help"}, {"help", "play"}}) {
+    run = fernflight(args);
+    EXPECT_NE(run.out.find("Playing (keys"), std::string::npos) << args[0] << "\n" << run.out;
+  }
+#endif
 }
+
+#ifdef FERNFLIGHT_HAS_WINDOW
+// The game copied without its window program still runs every other command, and says in one
+// line what is missing when asked to play.
+TEST_F(PlayCommand, WithoutTheWindowProgramBesideItSaysWhichIsMissing) {
+  std::filesystem::path alone = folder.path() / "fernflight";
+  std::filesystem::copy_file(FERNFLIGHT_BINARY, alone);
+  auto run = testing_support::runProgram(alone.string(), {"play", "--prefs", save},
+                                         {"SDL_VIDEODRIVER=offscreen"});
+  EXPECT_EQ(run.status, 2);
+  ASSERT_EQ(run.errLines().size(), 1u) << run.err;
+  EXPECT_NE(run.err.find("fernflight-window"), std::string::npos) << run.err;
+  run = testing_support::runProgram(alone.string(), {"status", "--prefs", save});
+  EXPECT_EQ(run.status, 0) << run.err;
+}
+#endif
 
 TEST_F(PlayCommand, RefusesABadCommandLineInOneLine) {
   for (std::vector<std::string> args : {std::vector<std::string>{"--size", "10x10"},

@@ -9,7 +9,8 @@
 //   `clear_*_ms`); the benchmark's own time is the game frame's.
 // - GamePasses: the same game frame, finished after each of its passes, with the median time of
 //   each pass (`tick_ms`, `clear_ms`, `opaque_ms`, `sky_ms`, `transparent_ms`, `particles_ms`,
-//   `ui_ms`, `swap_ms`).
+//   `ui_ms`, `swap_ms`) and of the main thread's part in it, until the pass was handed to
+//   OpenGL (`*_submit_ms`); the rest is the renderer's threads filling pixels.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -160,7 +161,10 @@ void GamePasses(benchmark::State& state) {
   std::array<std::vector<double>, kCount> passes;
   std::vector<double> frames;
   Clock::time_point frameStart, passStart;
+  // How long each pass took to hand to OpenGL: the main thread's share of it.
+  std::array<std::vector<double>, kCount> submits;
   auto lap = [&](size_t pass) {
+    submits[pass].push_back(millisecondsSince(passStart));
     glFinish();
     Clock::time_point now = Clock::now();
     passes[pass].push_back(std::chrono::duration<double, std::milli>(now - passStart).count());
@@ -183,8 +187,10 @@ void GamePasses(benchmark::State& state) {
   }
   window.renderer().setPassDone({});
   window.setStageDone({});
-  for (size_t p = 0; p < kCount; ++p)
+  for (size_t p = 0; p < kCount; ++p) {
     state.counters[std::string(kNames[p]) + "_ms"] = spreadOf(passes[p]).median;
+    state.counters[std::string(kNames[p]) + "_submit_ms"] = spreadOf(submits[p]).median;
+  }
   state.counters["frame_median_ms"] = spreadOf(frames).median;
 }
 BENCHMARK(GamePasses)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);

@@ -55,6 +55,12 @@ constexpr int kSmallRings = 6, kSmallSegments = 10;
 // makes the same picture, for a tenth of the software renderer's work per shape.
 constexpr float kTinyShapePixels = 10;
 constexpr int kTinyRings = 3, kTinySegments = 5;
+// Below two pixels (a tree's crown or trunk far off) the least solid that still has a round
+// shape's shading does: a double pyramid, a three-sided trunk.
+constexpr float kSpeckShapePixels = 2;
+constexpr int kSpeckRings = 2, kSpeckSegments = 4, kSpeckSides = 3;
+// A ring's segments around its hoop and around its tube, by detail (full, small, tiny, speck).
+constexpr std::array<std::pair<int, int>, 4> kRingSegments{{{48, 12}, {24, 8}, {12, 6}, {8, 4}}};
 // Ground layers sort after every object, by height: no object is this far away.
 constexpr float kGroundOrder = 1e9f;
 // A height field's mesh is dropped once it has not been drawn for this many frames.
@@ -239,11 +245,14 @@ Geometry sphere(int rings = 16, int segments = 24) {
       g.vertices.push_back({n * 0.5f, n});
     }
   }
-  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
+  // The first and last rows meet at a pole: each of their cells is one triangle.
+  const auto last = static_cast<uint32_t>(rings - 1);
+  for (uint32_t r = 0; r <= last; ++r) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       uint32_t a = r * static_cast<uint32_t>(segments + 1) + s;
       uint32_t b = a + static_cast<uint32_t>(segments) + 1;
-      g.quad(a, b, b + 1, a + 1);
+      if (r != last) g.indices.insert(g.indices.end(), {a, b, b + 1});
+      if (r != 0) g.indices.insert(g.indices.end(), {a, b + 1, a + 1});
     }
   }
   return g;
@@ -276,16 +285,17 @@ Geometry cylinder(int segments = 24) {
 }
 
 // A torus lying in the x-z plane, outer diameter 1, its tube `ratio` of that thick.
-Geometry ring(float ratio) {
-  constexpr int kMajor = 48, kMinor = 12;
+Geometry ring(float ratio, int hoopSegments, int tubeSegments) {
+  const auto kMajor = static_cast<uint32_t>(hoopSegments);
+  const auto kMinor = static_cast<uint32_t>(tubeSegments);
   float minor = std::clamp(ratio, 0.001f, 1.f) * 0.5f;
   float major = 0.5f - minor;
   Geometry g;
-  for (int i = 0; i <= kMajor; ++i) {
-    float u = glm::two_pi<float>() * static_cast<float>(i) / kMajor;
+  for (uint32_t i = 0; i <= kMajor; ++i) {
+    float u = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(kMajor);
     glm::vec3 around{std::cos(u), 0, std::sin(u)};
-    for (int j = 0; j <= kMinor; ++j) {
-      float v = glm::two_pi<float>() * static_cast<float>(j) / kMinor;
+    for (uint32_t j = 0; j <= kMinor; ++j) {
+      float v = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(kMinor);
       glm::vec3 n = around * std::cos(v) + glm::vec3(0, std::sin(v), 0);
       g.vertices.push_back({around * major + n * minor, n});
     }
@@ -489,8 +499,10 @@ struct WorldRenderer::Gl {
 
   std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
   // Round shapes a few pixels across are drawn with fewer corners.
-  std::unique_ptr<Mesh> smallSphere, smallCylinder, tinySphere, tinyCylinder;
-  std::map<int, std::unique_ptr<Mesh>> rings;
+  std::unique_ptr<Mesh> smallSphere, smallCylinder, tinySphere, tinyCylinder, speckSphere,
+      speckCylinder;
+  // Rings by their tube's thickness (in steps) and their detail.
+  std::map<std::pair<int, Detail>, std::unique_ptr<Mesh>> rings;
   // Planes by how many haze cells they are cut into, across and along.
   std::map<std::pair<int, int>, std::unique_ptr<Mesh>> planes;
   std::unordered_map<uint64_t, std::unique_ptr<Mesh>> heightFields;
@@ -566,6 +578,8 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.smallSphere = std::make_unique<Mesh>(outward(sphere(kSmallRings, kSmallSegments)), g.instances);
   g.smallCylinder = std::make_unique<Mesh>(outward(cylinder(kSmallSegments)), g.instances);
   g.tinySphere = std::make_unique<Mesh>(outward(sphere(kTinyRings, kTinySegments)), g.instances);
+  g.speckSphere = std::make_unique<Mesh>(outward(sphere(kSpeckRings, kSpeckSegments)), g.instances);
+  g.speckCylinder = std::make_unique<Mesh>(outward(cylinder(kSpeckSides)), g.instances);
   g.tinyCylinder = std::make_unique<Mesh>(outward(cylinder(kTinySegments)), g.instances);
   g.plane = std::make_unique<Mesh>(plane(), g.instances);
   g.dome = std::make_unique<Mesh>(dome(kDomeRings, kDomeSegments, kDomeLowestRadians), g.instances);
@@ -622,11 +636,13 @@ const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, Detail
     case Kind::Sphere:
       return detail == Detail::Full    ? *g.sphere
              : detail == Detail::Small ? *g.smallSphere
-                                       : *g.tinySphere;
+             : detail == Detail::Tiny  ? *g.tinySphere
+                                       : *g.speckSphere;
     case Kind::Cylinder:
       return detail == Detail::Full    ? *g.cylinder
              : detail == Detail::Small ? *g.smallCylinder
-                                       : *g.tinyCylinder;
+             : detail == Detail::Tiny  ? *g.tinyCylinder
+                                       : *g.speckCylinder;
     case Kind::Plane: {
       std::pair cells{hazeCells(item.size.x), hazeCells(item.size.z)};
       if (cells == std::pair{1, 1}) return *g.plane;
@@ -637,10 +653,12 @@ const WorldRenderer::Mesh& WorldRenderer::meshFor(const RenderItem& item, Detail
     case Kind::Ring: {
       float ratio = item.size.x > 0 ? item.size.y / item.size.x : 0.1f;
       int step = static_cast<int>(std::lround(ratio / kRingRatioStep));
-      auto& mesh = g.rings[step];
-      if (!mesh)
-        mesh = std::make_unique<Mesh>(outward(ring(static_cast<float>(step) * kRingRatioStep)),
-                                      g.instances);
+      auto& mesh = g.rings[{step, detail}];
+      if (!mesh) {
+        auto [hoop, tube] = kRingSegments[static_cast<size_t>(detail)];
+        mesh = std::make_unique<Mesh>(
+            outward(ring(static_cast<float>(step) * kRingRatioStep, hoop, tube)), g.instances);
+      }
       return *mesh;
     }
     case Kind::HeightField:
@@ -780,7 +798,8 @@ void WorldRenderer::drawBatched(const std::vector<RenderItem>& items,
     // How many corners a round shape needs follows how wide it is across its round.
     float across = roundExtentOf(item, instance) * pixelsPerUnitAtOne_ /
                    std::max(glm::distance(glm::vec3(instance.model[3]), gl_->eye), 1e-3f);
-    Detail detail = across < kTinyShapePixels    ? Detail::Tiny
+    Detail detail = across < kSpeckShapePixels   ? Detail::Speck
+                    : across < kTinyShapePixels  ? Detail::Tiny
                     : across < kSmallShapePixels ? Detail::Small
                                                  : Detail::Full;
     const Mesh* mesh = &meshFor(item, detail);

@@ -72,7 +72,7 @@ class WorldRenderer {
   struct Gl;
   struct Mesh;
   // How finely a round shape is drawn, by how large it shows.
-  enum class Detail { Full, Small, Tiny };
+  enum class Detail { Full, Small, Tiny, Speck };
   const Mesh& meshFor(const engine::RenderItem& item, Detail detail = Detail::Full);
   void drawItem(const engine::RenderItem& item);
   void drawBatched(const std::vector<engine::RenderItem>& items,

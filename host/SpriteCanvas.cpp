@@ -54,6 +54,7 @@ void SpriteCanvas::begin(const std::array<engine::Vector2, 4>& corners, engine::
   axisY_ = height_ > 0 ? ImVec2{down.x / height_, down.y / height_} : ImVec2{0, 1};
   tint_ = tint;
   fill_ = std::clamp(fill, 0.f, 1.f);
+  keptOwnColours_ = false;
 }
 
 void SpriteCanvas::clipToPicture() {

@@ -37,7 +37,12 @@ class SpriteCanvas {
   void begin(const std::array<engine::Vector2, 4>& corners, engine::Color tint, float fill);
   /// Whether colours take the tint's colour (the default) or only its alpha, for the parts of
   /// a picture that keep their own colour on any tint (a toggle's white knob).
-  void tintColours(bool on) { tintColours_ = on; }
+  void tintColours(bool on) {
+    tintColours_ = on;
+    keptOwnColours_ = keptOwnColours_ || !on;
+  }
+  /// Whether the picture begun last has parts that keep their own colours on any tint.
+  bool keptOwnColours() const { return keptOwnColours_; }
   /// Ends the picture: undoes `clipToPicture` and `tintColours(false)`.
   void end();
   /// Keeps what follows inside the picture's upright bounds (exactly inside an upright
@@ -94,6 +99,7 @@ class SpriteCanvas {
   float fill_ = 1;
   bool clipped_ = false;
   bool tintColours_ = true;
+  bool keptOwnColours_ = false;
   std::vector<ImVec2> path_, cut_, screen_;
 };
 

@@ -1,5 +1,6 @@
 #include "host/UiCommandPainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -17,6 +18,14 @@ namespace host {
 namespace {
 
 constexpr int kReservedVertices = 16384;
+
+uint8_t channel(float v) {
+  return static_cast<uint8_t>(std::clamp(v * 255, 0.f, 255.f) + 0.5f);
+}
+
+// Sub-pixel offsets and sizes of kept pictures are rounded to this fraction of a pixel: a
+// sixty-fourth moves a hard rim by no more than a step of its colour or two.
+constexpr float kSteps = 64;
 
 ImU32 colorOf(engine::Color c) {
   return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a});
@@ -38,7 +47,12 @@ engine::Color shownTint(const engine::UiDrawCommand& command) {
 }  // namespace
 
 UiCommandPainter::UiCommandPainter(const UiFonts& fonts, ImFontAtlas& atlas)
-    : fonts_(fonts), atlas_(atlas), drawList_(&shared_), canvas_(drawList_) {
+    : fonts_(fonts),
+      fontAtlas_(atlas),
+      drawList_(&shared_),
+      canvas_(drawList_),
+      bakeList_(&bakeShared_),
+      bakeCanvas_(bakeList_) {
   // Room for a busy screen from the first frame, so that its buffers do not grow in play when
   // a panel opens (the flight HUD takes a few thousand corners).
   drawList_.VtxBuffer.reserve(kReservedVertices);
@@ -53,35 +67,57 @@ UiCommandPainter::UiCommandPainter(const UiFonts& fonts, ImFontAtlas& atlas)
                          ImDrawListFlags_AllowVtxOffset;
   if (!(atlas.Flags & ImFontAtlasFlags_NoBakedLines))
     shared_.InitialFlags |= ImDrawListFlags_AntiAliasedLinesUseTex;
+  bakeShared_ = shared_;
+}
+
+void UiCommandPainter::useAtlas(SpriteAtlas* atlas, ImTextureID texture) {
+  atlas_ = atlas;
+  atlasTexture_ = texture;
+  if (atlas_) {
+    bakeList_.VtxBuffer.reserve(kReservedVertices);
+    bakeList_.IdxBuffer.reserve(kReservedVertices * 3);
+  }
 }
 
 void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* textures,
                              engine::Log* log) {
   engine::Vector2 screen = list.screenSize();
-  shared_.TexUvWhitePixel = atlas_.TexUvWhitePixel;
-  shared_.TexUvLines = atlas_.TexUvLines;
+  shared_.TexUvWhitePixel = fontAtlas_.TexUvWhitePixel;
+  shared_.TexUvLines = fontAtlas_.TexUvLines;
   shared_.ClipRectFullscreen = {0, 0, screen.x, screen.y};
   drawList_._ResetForNewFrame();
-  drawList_.PushTextureID(atlas_.TexID);
+  drawList_.PushTextureID(fontAtlas_.TexID);
   drawList_.PushClipRectFullScreen();
+  if (atlas_) {
+    auto side = static_cast<float>(atlas_->size());
+    bakeShared_.TexUvWhitePixel = shared_.TexUvWhitePixel;
+    bakeShared_.TexUvLines = shared_.TexUvLines;
+    bakeShared_.ClipRectFullscreen = {0, 0, side, side};
+    bakeList_._ResetForNewFrame();
+    bakeList_.PushTextureID(fontAtlas_.TexID);
+    bakeList_.PushClipRectFullScreen();
+  }
 
   for (const engine::UiDrawCommand& command : list.commands()) {
     switch (command.kind) {
       case engine::UiDrawKind::Image: {
         engine::Color tint = shownTint(command);
         if (tint.a <= 0 || command.fillAmount <= 0) break;
-        canvas_.begin(command.corners, tint, command.fillAmount);
         std::string_view name = list.spriteName(command);
         if (name.empty()) {
+          canvas_.begin(command.corners, tint, command.fillAmount);
           canvas_.rect({0, 0}, {canvas_.width(), canvas_.height()}, {});
           break;
         }
         SpriteState state;
         if (const auto* toggle = command.graphic->object().getComponent<engine::Toggle>())
           state.on = toggle->isOn();
-        if (!SpriteArt::paint(name, canvas_, state)) {
-          reportMissing(name, log);
-          SpriteArt::paintMissing(canvas_);
+        if (!drawKept(command, name, tint, state)) {
+          canvas_.begin(command.corners, tint, command.fillAmount);
+          if (!SpriteArt::paint(name, canvas_, state)) {
+            reportMissing(name, log);
+            SpriteArt::paintMissing(canvas_);
+          }
         }
         if (command.focused) outlineFocus(command);
         break;
@@ -115,6 +151,79 @@ void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* text
   }
   drawList_.PopClipRect();
   drawList_.PopTextureID();
+  if (atlas_) {
+    bakeList_.PopClipRect();
+    bakeList_.PopTextureID();
+  }
+}
+
+bool UiCommandPainter::drawKept(const engine::UiDrawCommand& command, std::string_view name,
+                                engine::Color tint, SpriteState state) {
+  if (!atlas_ || atlas_->full() || command.fillAmount < 1) return false;
+  const auto& c = command.corners;
+  engine::Vector2 across = c[1] - c[0], down = c[3] - c[0];
+  // Upright pictures only: a turned one would be smudged by the texture's filtering.
+  if (std::abs(across.y) > 1e-3f || std::abs(down.x) > 1e-3f) return false;
+  float width = across.x, height = down.y;
+  constexpr auto kLargest = static_cast<float>(SpriteAtlas::kLargest);
+  if (!(width >= 1 && height >= 1 && width <= kLargest && height <= kLargest)) return false;
+  if (!SpriteArt::has(name)) return false;
+
+  // The picture is kept as it falls on the pixels, its offset inside its first pixel included,
+  // so that the quad lies on whole pixels and shows it exactly as painting it there would.
+  float left = std::floor(c[0].x), top = std::floor(c[0].y);
+  auto phaseX = static_cast<int>(std::lround((c[0].x - left) * kSteps));
+  auto phaseY = static_cast<int>(std::lround((c[0].y - top) * kSteps));
+  if (phaseX == static_cast<int>(kSteps)) {
+    left += 1;
+    phaseX = 0;
+  }
+  if (phaseY == static_cast<int>(kSteps)) {
+    top += 1;
+    phaseY = 0;
+  }
+  bool ownColours = atlas_->keepsOwnColours(name);
+  uint8_t r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+  SpriteAtlas::Key key{.name = name,
+                       .on = state.on,
+                       .width64 = static_cast<int>(std::lround(width * kSteps)),
+                       .height64 = static_cast<int>(std::lround(height * kSteps)),
+                       .phaseX64 = phaseX,
+                       .phaseY64 = phaseY,
+                       .alpha = channel(tint.a),
+                       .colour = ownColours ? IM_COL32(r, g, b, 255) : SpriteAtlas::kWhite};
+  const SpriteAtlas::Place* place = atlas_->find(key);
+  if (!place) {
+    float w = static_cast<float>(key.width64) / kSteps,
+          h = static_cast<float>(key.height64) / kSteps;
+    float offsetX = static_cast<float>(phaseX) / kSteps,
+          offsetY = static_cast<float>(phaseY) / kSteps;
+    constexpr int kMargin = SpriteAtlas::kMargin;
+    place = atlas_->add(key, static_cast<int>(std::ceil(offsetX + w)) + 2 * kMargin,
+                        static_cast<int>(std::ceil(offsetY + h)) + 2 * kMargin);
+    if (!place) return false;
+    float x = static_cast<float>(place->x + kMargin) + offsetX;
+    float y = static_cast<float>(place->y + kMargin) + offsetY;
+    engine::Color bakeTint =
+        ownColours ? engine::Color{tint.r, tint.g, tint.b, tint.a} : engine::Color{1, 1, 1, tint.a};
+    bakeCanvas_.begin({engine::Vector2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, bakeTint, 1);
+    SpriteArt::paint(name, bakeCanvas_, state);
+    if (!ownColours && bakeCanvas_.keptOwnColours()) {
+      // Painted white, which is right for a white tint; another colour wants its own.
+      atlas_->learnKeepsOwnColours(name);
+      if (key.colour != IM_COL32(r, g, b, 255)) return drawKept(command, name, tint, state);
+    }
+  }
+  auto side = static_cast<float>(atlas_->size());
+  ImVec2 min{left - SpriteAtlas::kMargin, top - SpriteAtlas::kMargin};
+  ImVec2 max{min.x + static_cast<float>(place->width), min.y + static_cast<float>(place->height)};
+  // The texture's rows run bottom up, as GL paints them.
+  ImVec2 uvMin{static_cast<float>(place->x) / side, 1 - static_cast<float>(place->y) / side};
+  ImVec2 uvMax{static_cast<float>(place->x + place->width) / side,
+               1 - static_cast<float>(place->y + place->height) / side};
+  drawList_.AddImage(atlasTexture_, min, max, uvMin, uvMax,
+                     ownColours ? IM_COL32_WHITE : IM_COL32(r, g, b, 255));
+  return true;
 }
 
 void UiCommandPainter::outlineFocus(const engine::UiDrawCommand& command) {

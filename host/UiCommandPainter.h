@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/SpriteArt.h"
+#include "host/SpriteAtlas.h"
 #include "host/SpriteCanvas.h"
 
 namespace engine {
@@ -44,19 +46,39 @@ class UiCommandPainter {
   /// `log` when one is given.
   void paint(const engine::UiDrawList& list, TextureSource* textures, engine::Log* log);
 
+  /// Keeps pictures in `atlas`, whose texture is `texture` (premultiplied alpha, drawn by
+  /// `UiDrawListRenderer` as such): a picture met for the first time at its size is painted
+  /// into `bakeList()` at its place in the atlas, for the owner to render into the texture
+  /// before `drawList()`, and every picture kept there is drawn as one quad of the texture.
+  /// Without an atlas (null, the default) every picture is painted afresh each frame.
+  /// Turned pictures, pictures filled only in part and very large ones are always painted.
+  void useAtlas(SpriteAtlas* atlas, ImTextureID texture);
+
   ImDrawList& drawList() { return drawList_; }
+  /// The pictures to add to the atlas this frame, in the atlas's pixels from its top-left
+  /// corner; empty when none is new.
+  ImDrawList& bakeList() { return bakeList_; }
   /// The sprite names drawn without art, in the order first met.
   const std::vector<std::string>& missingArt() const { return missing_; }
 
  private:
   void outlineFocus(const engine::UiDrawCommand& command);
+  // Draws the picture from the atlas, painting it there first when new; false when it is not
+  // for the atlas.
+  bool drawKept(const engine::UiDrawCommand& command, std::string_view name, engine::Color tint,
+                SpriteState state);
   void reportMissing(std::string_view name, engine::Log* log);
 
   const UiFonts& fonts_;
-  ImFontAtlas& atlas_;
+  ImFontAtlas& fontAtlas_;
   ImDrawListSharedData shared_;
   ImDrawList drawList_;
   SpriteCanvas canvas_;
+  ImDrawListSharedData bakeShared_;
+  ImDrawList bakeList_;
+  SpriteCanvas bakeCanvas_;
+  SpriteAtlas* atlas_ = nullptr;
+  ImTextureID atlasTexture_ = nullptr;
   std::vector<std::string> missing_;
 };
 

@@ -108,12 +108,18 @@ UiDrawListRenderer::~UiDrawListRenderer() {
   glDeleteProgram(textured_.id);
 }
 
-void UiDrawListRenderer::splitIntoRuns(const ImDrawList& list, ImVec2 whitePixel) {
+void UiDrawListRenderer::splitIntoRuns(const ImDrawList& list, ImVec2 whitePixel,
+                                       unsigned premultiplied) {
   runs_.clear();
   for (const ImDrawCmd& cmd : list.CmdBuffer) {
     if (cmd.UserCallback || cmd.ElemCount == 0) continue;
     auto texture = static_cast<unsigned>(reinterpret_cast<intptr_t>(cmd.GetTexID()));
     size_t firstRun = runs_.size();
+    // The atlas's quads are all texture, whatever corner of it they show.
+    if (texture == premultiplied && premultiplied != 0) {
+      runs_.push_back({texture, cmd.ClipRect, cmd.IdxOffset, cmd.ElemCount, cmd.VtxOffset, false});
+      continue;
+    }
     for (unsigned i = 0; i + 2 < cmd.ElemCount; i += 3) {
       const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset + i;
       const ImDrawVert* v = list.VtxBuffer.Data + cmd.VtxOffset;
@@ -136,15 +142,16 @@ void UiDrawListRenderer::splitIntoRuns(const ImDrawList& list, ImVec2 whitePixel
 }
 
 void UiDrawListRenderer::render(const ImDrawList& list, ImVec2 whitePixel, int widthPx,
-                                int heightPx) {
+                                int heightPx, unsigned premultiplied) {
   drawCalls_ = 0;
   plainDrawCalls_ = 0;
   if (widthPx <= 0 || heightPx <= 0 || list.IdxBuffer.Size == 0) return;
-  splitIntoRuns(list, whitePixel);
+  splitIntoRuns(list, whitePixel, premultiplied);
 
   glViewport(0, 0, widthPx, heightPx);
   glEnable(GL_BLEND);
   glBlendEquation(GL_FUNC_ADD);
+  bool blendingPremultiplied = false;
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
@@ -176,6 +183,14 @@ void UiDrawListRenderer::render(const ImDrawList& list, ImVec2 whitePixel, int w
     if (wanted != current) {
       glUseProgram(wanted->id);
       current = wanted;
+    }
+    bool wantsPremultiplied = !run.plain && run.texture == premultiplied && premultiplied != 0;
+    if (wantsPremultiplied != blendingPremultiplied) {
+      if (wantsPremultiplied)
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      blendingPremultiplied = wantsPremultiplied;
     }
     if (!run.plain && run.texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, run.texture);

@@ -24,7 +24,10 @@ class UiDrawListRenderer {
   /// Draws `list` into the bound framebuffer of `widthPx` × `heightPx`, its coordinates in
   /// pixels from the top-left corner. `whitePixel` is where the atlas keeps its white pixel.
   /// Leaves blending, the scissor test, the program and the vertex array unbound or off.
-  void render(const ImDrawList& list, ImVec2 whitePixel, int widthPx, int heightPx);
+  /// `premultiplied`, when not 0, is a texture whose colours are already multiplied by their
+  /// alpha (the sprite atlas): its triangles are blended as such.
+  void render(const ImDrawList& list, ImVec2 whitePixel, int widthPx, int heightPx,
+              unsigned premultiplied = 0);
 
   /// Draw calls of the last list, and how many of them read no texture.
   int drawCalls() const { return drawCalls_; }
@@ -44,7 +47,7 @@ class UiDrawListRenderer {
     unsigned vertexOffset;
     bool plain;
   };
-  void splitIntoRuns(const ImDrawList& list, ImVec2 whitePixel);
+  void splitIntoRuns(const ImDrawList& list, ImVec2 whitePixel, unsigned premultiplied);
 
   Program textured_, plain_;
   unsigned vao_ = 0, vertices_ = 0, indices_ = 0;

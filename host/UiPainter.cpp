@@ -16,6 +16,10 @@ namespace host {
 
 namespace {
 
+// The side of the texture the UI's pictures are kept in: room for every button and icon of a
+// screen at 1080p, and then some.
+constexpr int kAtlasSide = 2048;
+
 int countBelow(const engine::SceneObject& object) {
   int n = 1;
   for (size_t i = 0; i < object.childCount(); ++i)
@@ -80,6 +84,82 @@ class UiPainter::Textures final : public UiCommandPainter::TextureSource {
   uint64_t frame_ = 0;
 };
 
+// The GL side of the sprite atlas: its texture, premultiplied, and the framebuffer that paints
+// new pictures into it.
+class UiPainter::AtlasTexture {
+ public:
+  explicit AtlasTexture(int side) : side_(side) {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    // Kept pictures are drawn on whole pixels, one texel to a pixel.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, side, side, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    Bound bound(*this);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glDeleteFramebuffers(1, &framebuffer_);
+      glDeleteTextures(1, &texture_);
+      throw std::runtime_error("the UI painter cannot paint into its sprite atlas");
+    }
+  }
+  ~AtlasTexture() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+  }
+  AtlasTexture(const AtlasTexture&) = delete;
+  AtlasTexture& operator=(const AtlasTexture&) = delete;
+
+  ImTextureID id() const { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture_)); }
+  unsigned texture() const { return texture_; }
+
+  // Every pixel transparent, for pictures painted afresh.
+  void clear() {
+    Bound bound(*this);
+    GLfloat was[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, was);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(was[0], was[1], was[2], was[3]);
+  }
+
+  void paint(UiDrawListRenderer& renderer, const ImDrawList& list, ImVec2 whitePixel) {
+    Bound bound(*this);
+    renderer.render(list, whitePixel, side_, side_);
+  }
+
+ private:
+  // The atlas's framebuffer bound for drawing while it lives, and the one before it, with its
+  // viewport, again after.
+  class Bound {
+   public:
+    explicit Bound(const AtlasTexture& atlas) {
+      glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer_);
+      glGetIntegerv(GL_VIEWPORT, viewport_);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, atlas.framebuffer_);
+      glViewport(0, 0, atlas.side_, atlas.side_);
+    }
+    ~Bound() {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer_));
+      glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+    }
+    Bound(const Bound&) = delete;
+    Bound& operator=(const Bound&) = delete;
+
+   private:
+    GLint framebuffer_ = 0;
+    GLint viewport_[4] = {};
+  };
+
+  int side_;
+  GLuint texture_ = 0, framebuffer_ = 0;
+};
+
 UiPainter::UiPainter() {
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
@@ -105,10 +185,23 @@ UiPainter::UiPainter() {
     throw;
   }
   textures_ = std::make_unique<Textures>();
+  try {
+    atlasTexture_ = std::make_unique<AtlasTexture>(kAtlasSide);
+  } catch (...) {
+    textures_.reset();
+    renderer_.reset();
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui::DestroyContext(context_);
+    throw;
+  }
+  atlasTexture_->clear();
+  atlas_ = std::make_unique<SpriteAtlas>(kAtlasSide);
+  painter_->useAtlas(atlas_.get(), atlasTexture_->id());
 }
 
 UiPainter::~UiPainter() {
   ImGui::SetCurrentContext(context_);
+  atlasTexture_.reset();
   textures_.reset();
   renderer_.reset();
   ImGui_ImplOpenGL3_Shutdown();
@@ -121,11 +214,24 @@ void UiPainter::draw(engine::Engine& engine, int widthPx, int heightPx) {
   heightPx_ = heightPx;
   ImGui_ImplOpenGL3_NewFrame();
   list_.collect(engine, {static_cast<float>(widthPx), static_cast<float>(heightPx)}, *fonts_);
+  // An atlas that filled up last frame starts afresh: the pictures of the screen shown now
+  // are painted into it again.
+  if (atlas_->full()) {
+    atlas_->reset();
+    atlasTexture_->clear();
+  }
   painter_->paint(list_, textures_.get(), &engine.log());
 
-  renderer_->render(painter_->drawList(), ImGui::GetIO().Fonts->TexUvWhitePixel, widthPx, heightPx);
+  ImVec2 whitePixel = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  if (painter_->bakeList().IdxBuffer.Size > 0)
+    atlasTexture_->paint(*renderer_, painter_->bakeList(), whitePixel);
+  renderer_->render(painter_->drawList(), whitePixel, widthPx, heightPx, atlasTexture_->texture());
   textures_->endFrame();
   ++frames_;
+}
+
+void UiPainter::keepPictures(bool keep) {
+  painter_->useAtlas(keep ? atlas_.get() : nullptr, atlasTexture_->id());
 }
 
 void UiPainter::setPointer(float xPx, float yPx, bool down) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/UiDrawList.h"
+#include "host/SpriteAtlas.h"
 #include "host/UiCommandPainter.h"
 #include "host/UiDrawListRenderer.h"
 
@@ -47,15 +48,22 @@ class UiPainter {
   const UiFonts& fonts() const { return *fonts_; }
   /// Sprite names met without art.
   const std::vector<std::string>& missingArt() const { return painter_->missingArt(); }
+  /// The pictures kept for the frames after.
+  const SpriteAtlas& atlas() const { return *atlas_; }
+  /// Whether pictures are kept in the atlas (the default) or painted afresh every frame.
+  void keepPictures(bool keep);
 
  private:
   class Textures;
+  class AtlasTexture;
 
   ImGuiContext* context_ = nullptr;
   std::unique_ptr<UiFonts> fonts_;
   std::unique_ptr<UiCommandPainter> painter_;
   std::unique_ptr<UiDrawListRenderer> renderer_;
   std::unique_ptr<Textures> textures_;
+  std::unique_ptr<SpriteAtlas> atlas_;
+  std::unique_ptr<AtlasTexture> atlasTexture_;
   engine::UiDrawList list_;
   int widthPx_ = 0, heightPx_ = 0;
   float pointerX_ = -1, pointerY_ = -1;

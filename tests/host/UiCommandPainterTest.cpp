@@ -126,38 +126,48 @@ TEST(UiCommandPainter, TextIsDrawnAsWideAsItWasMeasured) {
 }
 
 // The flight HUD of the first mission, painted frame after frame as its readouts change:
-// once the buffers have grown, neither the list nor the painter allocates.
+// once the buffers have grown, neither the list nor the painter allocates, whether it paints
+// every picture afresh or keeps them in an atlas.
 TEST(UiCommandPainter, PaintingTheFlightHudAllocatesNothingFromFrameToFrame) {
-  ImGui::SetAllocatorFunctions(countingAlloc, countingFree);
-  PainterBench b;
-  b.canvas.setActive(false);
-  platform::PlatformSettings account;
-  account.ads = content::SettingsData::load(content::SettingsData::defaultFile()).ads;
-  platform::Platform platform{b.t.engine, account};
-  auto levels = content::LevelData::load(content::LevelData::defaultFile());
-  auto aircraft = content::AircraftData::load(content::AircraftData::defaultFile());
-  ASSERT_TRUE(levels.ok() && aircraft.ok());
-  content::GameScene::registerWith(b.t.engine, levels.levels, aircraft.aircraft, {.pilot = true});
-  game::GameData::CurrentMission = 0;
-  b.t.engine.loadSceneNow(content::GameScene::kSceneName);
-  auto frames = [&](int count) {
-    int64_t allocations = 0;
-    for (int i = 0; i < count; ++i) {
-      b.t.engine.tick(1.0 / 60);
-      testing_support::HeapCounter counter;
-      gImGuiAllocations = 0;
-      gCountImGui = true;
-      b.list.collect(b.t.engine, {1280, 720}, *b.fonts);
-      b.painter->paint(b.list, nullptr, &b.t.engine.log());
-      gCountImGui = false;
-      allocations += counter.count() + gImGuiAllocations;
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep ? "pictures kept in an atlas" : "pictures painted afresh");
+    ImGui::SetAllocatorFunctions(countingAlloc, countingFree);
+    PainterBench b;
+    host::SpriteAtlas atlas(2048);
+    if (keep) b.painter->useAtlas(&atlas, reinterpret_cast<ImTextureID>(intptr_t{7}));
+    b.canvas.setActive(false);
+    platform::PlatformSettings account;
+    account.ads = content::SettingsData::load(content::SettingsData::defaultFile()).ads;
+    platform::Platform platform{b.t.engine, account};
+    auto levels = content::LevelData::load(content::LevelData::defaultFile());
+    auto aircraft = content::AircraftData::load(content::AircraftData::defaultFile());
+    ASSERT_TRUE(levels.ok() && aircraft.ok());
+    content::GameScene::registerWith(b.t.engine, levels.levels, aircraft.aircraft, {.pilot = true});
+    game::GameData::CurrentMission = 0;
+    b.t.engine.loadSceneNow(content::GameScene::kSceneName);
+    auto frames = [&](int count) {
+      int64_t allocations = 0;
+      for (int i = 0; i < count; ++i) {
+        b.t.engine.tick(1.0 / 60);
+        testing_support::HeapCounter counter;
+        gImGuiAllocations = 0;
+        gCountImGui = true;
+        b.list.collect(b.t.engine, {1280, 720}, *b.fonts);
+        b.painter->paint(b.list, nullptr, &b.t.engine.log());
+        gCountImGui = false;
+        allocations += counter.count() + gImGuiAllocations;
+      }
+      return allocations;
+    };
+    frames(60);
+    EXPECT_EQ(frames(600), 0);
+    EXPECT_GT(b.drawn().VtxBuffer.Size, keep ? 200 : 1000) << "the HUD was painted";
+    if (keep) {
+      EXPECT_GT(atlas.kept(), 5) << "its pictures are kept";
+      EXPECT_EQ(b.painter->bakeList().IdxBuffer.Size, 0) << "and painted once";
     }
-    return allocations;
-  };
-  frames(60);
-  EXPECT_EQ(frames(600), 0);
-  EXPECT_GT(b.drawn().VtxBuffer.Size, 1000) << "the HUD was painted";
-  EXPECT_TRUE(b.painter->missingArt().empty());
+    EXPECT_TRUE(b.painter->missingArt().empty());
+  }
 }
 
 }  // namespace

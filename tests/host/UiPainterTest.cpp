@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,13 +7,17 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "content/SettingsScreen.h"
 #include "content/game/GameScene.h"
 #include "content/menu/MenuScene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiCanvas.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRect.h"
 #include "game/missions/DisplayMissionSummary.h"
 #include "host/OffscreenGame.h"
 #include "host/UiPainter.h"
@@ -70,6 +75,91 @@ INSTANTIATE_TEST_SUITE_P(UiPainter, SpeedReadout,
                            return std::to_string(size.param.first) + "x" +
                                   std::to_string(size.param.second);
                          });
+
+// Pictures kept in the sprite atlas look as they do painted afresh each frame, on the frame
+// that paints them into it and on the frames that only draw them from it: at sub-pixel
+// places and sizes, tinted, see-through, keeping some colours of their own on any tint, turned
+// (never kept), and on a screen of more large pictures than the atlas holds.
+TEST(UiPainter, KeptPicturesLookAsTheyDoPaintedAfresh) {
+  constexpr int kW = 640, kH = 360;
+  struct Picture {
+    const char* sprite;
+    engine::Vector2 position, size;
+    engine::Color tint = engine::Color::white();
+    float rotation = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Picture> pictures;
+  };
+  std::vector<Picture> crowd;
+  for (int i = 0; i < 40; ++i)
+    crowd.push_back({"Panel",
+                     {static_cast<float>(i * 7), static_cast<float>(i * 3)},
+                     {300.f + static_cast<float>(i), 200.f + static_cast<float>(i) * 0.5f},
+                     {0.5f, 0.7f, 1, 0.9f}});
+  const std::vector<Case> cases = {
+      {"a screen of controls",
+       {{"ButtonBlue", {10.3f, 20.6f}, {90.4f, 40.2f}},
+        {"Button", {120.55f, 20.1f}, {100, 44.7f}, {0.3f, 0.8f, 0.4f, 1}},
+        {"ToggleOn", {240.2f, 20}, {80, 40}, {0.9f, 0.5f, 0.2f, 1}},
+        {"ToggleOff", {340.7f, 20.45f}, {80, 40}, {0.9f, 0.5f, 0.2f, 1}},
+        {"Coin", {440.5f, 10.5f}, {64, 64}, {1, 1, 1, 0.5f}},
+        {"ArrowLeft", {20.125f, 120.875f}, {87.3f, 87.3f}},
+        {"Button", {200, 150}, {120, 50}, engine::Color::white(), 30},
+        {"ThrottleTrack", {560.2f, 100.3f}, {67, 240.6f}, {1, 1, 1, 0.55f}}}},
+      {"more large pictures than the atlas holds", crowd},
+  };
+  host_test::OffscreenGame g(kW, kH);
+  for (const Case& c : cases) {
+    auto& canvas = g.engine().createObject("Canvas");
+    canvas.addComponent<engine::UiCanvas>(
+        engine::UiCanvasSettings{.referenceResolution = {kW, kH}});
+    for (const Picture& p : c.pictures) {
+      auto& o = canvas.createChild(p.sprite);
+      // Placed by their top-left corner, from the screen's top-left corner.
+      o.addComponent<engine::UiRect>(
+          engine::UiRectSettings{.anchorMin = {0, 1},
+                                 .anchorMax = {0, 1},
+                                 .pivot = {0, 1},
+                                 .position = {p.position.x, -p.position.y},
+                                 .size = p.size,
+                                 .rotation = p.rotation});
+      o.addComponent<engine::Image>(engine::Sprite{p.sprite}).setColor(p.tint);
+    }
+    host::UiPainter& painter = g.window().uiPainter();
+    auto picture = [&](bool keep) {
+      painter.keepPictures(keep);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, kW, kH);
+      glClearColor(0.35f, 0.55f, 0.3f, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      painter.draw(g.engine(), kW, kH);
+      std::vector<uint8_t> pixels(static_cast<size_t>(kW) * kH * 4);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadBuffer(GL_BACK);
+      glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      return pixels;
+    };
+    std::vector<uint8_t> afresh = picture(false);
+    std::vector<uint8_t> painted = picture(true);
+    EXPECT_GT(painter.atlas().kept(), 3) << c.name;
+    std::vector<uint8_t> kept = picture(true);
+    std::vector<uint8_t> keptAgain = picture(true);
+    int drawn = 0;
+    for (size_t i = 0; i < afresh.size(); i += 4)
+      drawn += afresh[i] != 89 || afresh[i + 1] != 140;
+    EXPECT_GT(drawn, 20000) << c.name << ": the pictures are drawn";
+    const std::vector<uint8_t>* frames[] = {&painted, &kept, &keptAgain};
+    for (size_t f = 0; f < 3; ++f) {
+      int differing = 0;
+      for (size_t i = 0; i < afresh.size(); ++i)
+        differing += std::abs(afresh[i] - (*frames[f])[i]) > 3;
+      EXPECT_EQ(differing, 0) << c.name << ", frame " << f + 1 << " kept";
+    }
+    canvas.setActive(false);
+  }
+}
 
 // F1 shows Dear ImGui's own window over the game, and the mouse moves its pointer even while
 // the game's controls take the mouse.

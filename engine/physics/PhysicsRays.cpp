@@ -71,25 +71,62 @@ bool PhysicsWorld::State::castRay(Vector3 origin, Vector3 direction, float maxDi
   Vector3 d = direction / length;
   detail::TreeRay ray(origin, d, std::min(maxDistance, kFarRay));
 
+  staticCandidates.clear();
+  staticSolidTree.alongRay(
+      ray, [&](int index) { staticCandidates.push_back(static_cast<uint32_t>(index)); });
+  for (const StaticGroup& g : groups) {
+    if (!g.inWorld) continue;
+    detail::BoundsTree::alongRay(
+        *g.compound->getDynamicAabbTree(), groupStack, ray, [&](int child) {
+          staticCandidates.push_back(g.children[static_cast<size_t>(child)].index);
+        });
+  }
+  // Bodies move every step; their bounds are taken as they are now, and visited in slot order.
+  refreshBodyTree();
+  bodyCandidates.clear();
+  bodyTree.alongRay(ray,
+                    [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });
+  std::sort(bodyCandidates.begin(), bodyCandidates.end());
+  return nearestHit(origin, d, maxDistance, layerMask, ignoreBody, hit);
+}
+
+void PhysicsWorld::State::gatherCandidates(const detail::Aabb& box) {
+  staticCandidates.clear();
+  staticSolidTree.overlapping(
+      box, [&](int index) { staticCandidates.push_back(static_cast<uint32_t>(index)); });
+  for (const StaticGroup& g : groups) {
+    if (!g.inWorld) continue;
+    detail::BoundsTree::overlapping(
+        *g.compound->getDynamicAabbTree(), groupStack, box, [&](int child) {
+          staticCandidates.push_back(g.children[static_cast<size_t>(child)].index);
+        });
+  }
+  refreshBodyTree();
+  bodyCandidates.clear();
+  bodyTree.overlapping(box,
+                       [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });
+  std::sort(bodyCandidates.begin(), bodyCandidates.end());
+}
+
+detail::Aabb PhysicsWorld::State::rayBounds(Vector3 origin, Vector3 unitDirection,
+                                            float maxDistance) {
+  Vector3 end = origin + unitDirection * std::min(maxDistance, kFarRay);
+  return {{std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+          {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
+}
+
+bool PhysicsWorld::State::nearestHit(Vector3 origin, Vector3 d, float maxDistance,
+                                     uint32_t layerMask, BodySlot ignoreBody, RaycastHit& hit) {
   StaticHit statics;
   statics.state = this;
   statics.origin = origin;
   statics.direction = d;
   statics.mask = layerMask;
   statics.best = maxDistance;
-  staticSolidTree.alongRay(ray, [&](int index) {
-    ColliderSlot slot = colliders.slotAt(static_cast<size_t>(index));
+  for (uint32_t index : staticCandidates) {
+    ColliderSlot slot = colliders.slotAt(index);
     const ColliderRecord* record = colliders.find(slot);
     if (record && record->component) statics.test(*record, slot);
-  });
-  for (const StaticGroup& g : groups) {
-    if (!g.inWorld) continue;
-    detail::BoundsTree::alongRay(*g.compound->getDynamicAabbTree(), groupStack, ray,
-                                 [&](int child) {
-                                   ColliderSlot slot = g.children[static_cast<size_t>(child)];
-                                   if (const ColliderRecord* record = colliders.find(slot))
-                                     statics.test(*record, slot);
-                                 });
   }
 
   float best = statics.slot.taken() ? statics.best : maxDistance;
@@ -97,12 +134,6 @@ bool PhysicsWorld::State::castRay(Vector3 origin, Vector3 direction, float maxDi
   const BodyRecord* bestBody = nullptr;
   detail::RayResult result = statics.result;
 
-  // Bodies move every step; their bounds are taken as they are now, and visited in slot order.
-  refreshBodyTree();
-  bodyCandidates.clear();
-  bodyTree.alongRay(ray,
-                    [&](int index) { bodyCandidates.push_back(static_cast<uint32_t>(index)); });
-  std::sort(bodyCandidates.begin(), bodyCandidates.end());
   for (uint32_t i : bodyCandidates) {
     const BodyRecord& record = bodies.at(i);
     if (!record.component || !record.inWorld || record.solids.empty() ||

@@ -11,21 +11,48 @@ using detail::bt;
 using detail::ours;
 
 void PhysicsWorld::State::runWheels(float dt) {
-  for (BodyRecord& b : bodies)
+  flush();
+  for (BodyRecord& b : bodies) {
     b.groundedWheels = 0;
+    b.wheelRays = false;
+  }
   for (WheelRecord& w : wheels) {
     if (!w.component) continue;
-    w.hit = false;
+    w.hit = w.cast = false;
     BodyRecord* body = bodies.find(w.body);
     if (!body || !body->inWorld || body->kinematic) continue;
     const WheelCollider& wheel = *w.component;
     const Transform& t = wheel.transform();
-    Vector3 mount = t.transformPoint(wheel.center_);
+    w.mount = t.transformPoint(wheel.center_);
     w.up = t.up();
     w.forward = t.forward();
-    w.hit = castRay(mount, -w.up, wheel.suspensionDistance_ + wheel.radius_, kAllLayers, w.body,
-                    w.ground);
-    if (w.hit) ++body->groundedWheels;
+    w.reach = wheel.suspensionDistance_ + wheel.radius_;
+    Vector3 down = -w.up;
+    float length = down.magnitude();
+    if (!(length > 0) || !(w.reach >= 0)) continue;
+    w.down = down / length;
+    w.cast = true;
+    detail::Aabb box = rayBounds(w.mount, w.down, w.reach);
+    if (body->wheelRays) {
+      box = {{std::min(box.min.x, body->wheelBox.min.x), std::min(box.min.y, body->wheelBox.min.y),
+              std::min(box.min.z, body->wheelBox.min.z)},
+             {std::max(box.max.x, body->wheelBox.max.x), std::max(box.max.y, body->wheelBox.max.y),
+              std::max(box.max.z, body->wheelBox.max.z)}};
+    }
+    body->wheelBox = box;
+    body->wheelRays = true;
+  }
+  // The wheels of a body look for ground among what lies around all of their rays at once.
+  for (size_t bi = 0; bi < bodies.size(); ++bi) {
+    BodyRecord& body = bodies.at(bi);
+    if (!body.component || !body.wheelRays) continue;
+    const BodySlot slot = bodies.slotAt(bi);
+    gatherCandidates(body.wheelBox);
+    for (WheelRecord& w : wheels) {
+      if (!w.component || !w.cast || w.body != slot) continue;
+      w.hit = nearestHit(w.mount, w.down, w.reach, kAllLayers, w.body, w.ground);
+      if (w.hit) ++body.groundedWheels;
+    }
   }
 
   // Suspension: a spring and damper integrated implicitly, so that stiff settings on a light

@@ -125,7 +125,9 @@ struct PhysicsWorld::State {
     detail::BoundsTree::Leaf leaf = nullptr;  // in `bodyTree` while in the world with a shape
     bool leafStale = false;                   // `bounds` moved since the leaf was placed
     int groundedWheels = 0;                   // this step's count, for sharing the load
-    btVector3 velocityBefore{0, 0, 0};        // as the last step began, for contact reports
+    bool wheelRays = false;                   // this step, around its wheels' rays:
+    detail::Aabb wheelBox;
+    btVector3 velocityBefore{0, 0, 0};  // as the last step began, for contact reports
     btVector3 angularBefore{0, 0, 0};
   };
 
@@ -136,7 +138,10 @@ struct PhysicsWorld::State {
     bool hit = false;
     RaycastHit ground;
     // This step's working values.
-    Vector3 up, forward;    // the wheel object's axes
+    Vector3 up, forward;  // the wheel object's axes
+    bool cast = false;    // the ray down from the mount along -up, as far as the wheel reaches
+    Vector3 mount, down;
+    float reach = 0;
     Vector3 arm;            // from the body's centre of mass to the contact
     Vector3 rolling, side;  // on the ground
     float load = 0;         // suspension force, N
@@ -196,6 +201,15 @@ struct PhysicsWorld::State {
   void step(float dt);
   bool castRay(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask,
                BodySlot ignoreBody, RaycastHit& hit);
+  // Rays in two halves (PhysicsRays.cpp), so that rays near one another share one look-up:
+  // the candidates whose bounds meet a box, into `staticCandidates` and `bodyCandidates`; then
+  // the nearest hit of one ray (unit `d`) among them, which must lie in that box. The answer is
+  // castRay's for the same ray.
+  void gatherCandidates(const detail::Aabb& box);
+  bool nearestHit(Vector3 origin, Vector3 d, float maxDistance, uint32_t layerMask,
+                  BodySlot ignoreBody, RaycastHit& hit);
+  /// The box around the ray from `origin` along unit `d` as far as the trees follow it.
+  static detail::Aabb rayBounds(Vector3 origin, Vector3 d, float maxDistance);
 
   // Bodies (PhysicsShapes.cpp).
   detail::Pose bodyPose(const BodyRecord& record) const;

@@ -149,4 +149,31 @@ TEST(WheelCollider, KnowsItsBody) {
   EXPECT_EQ(s.plane.body->position().y, 1.2f);
 }
 
+TEST(WheelCollider, EachWheelFindsWhatLiesUnderItsOwnMount) {
+  // Two aircraft held in the air: the first's nose over a step, its left main over a cart (a
+  // body) and its right main over nothing; the second's wheels all over one pad, far away.
+  PhysicsScene s;
+  s.box("Step", {0, 0.2f, 1.5f}, {0.6f, 0.4f, 0.6f});
+  s.boxBody("Cart", {-1, 0.25f, -0.5f}, {0.6f, 0.5f, 0.6f}).setKinematic(true);
+  s.box("Pad", {300, 0.2f, 0}, {8, 0.4f, 8});
+  auto first = s.aircraft({0, 1.2f, 0});
+  auto second = s.aircraft({300, 1.2f, 0});
+  for (auto* plane : {&first, &second})
+    plane->body->setUseGravity(false);
+  s.step();
+  struct Case {
+    engine::WheelCollider* wheel;
+    const char* ground;  // "" for none
+  };
+  const Case cases[] = {{first.wheels[0], "Step"}, {first.wheels[1], "Cart"},
+                        {first.wheels[2], ""},     {second.wheels[0], "Pad"},
+                        {second.wheels[1], "Pad"}, {second.wheels[2], "Pad"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.wheel->object().transform().position().x);
+    engine::SceneObject* ground = c.wheel->groundObject();
+    EXPECT_EQ(ground ? ground->name() : "", c.ground);
+    EXPECT_EQ(c.wheel->isGrounded(), *c.ground != 0);
+  }
+}
+
 }  // namespace

@@ -40,11 +40,15 @@ constexpr float kSunStrength = 0.62f;
 // Ring meshes differ in how thick the tube is against the hoop; they are made per ratio, in
 // steps of this size.
 constexpr float kRingRatioStep = 1.f / 256;
-// The sky's dome: fine enough rings for the haze's band at the horizon. It reaches a little
-// below the horizon; further down the sky is the haze, the colour the picture is cleared to
-// (the sun's glow fades out within about 35 degrees of the sun, which stands high).
-constexpr int kDomeRings = 28, kDomeSegments = 32;
-constexpr float kDomeLowestRadians = glm::radians(12.f);
+// The sky's dome: fine enough rings for the haze's band at the horizon, one of them on it. Below
+// the horizon the sky is the haze, the colour the picture is cleared to, unless the sun stands
+// low enough for its glow (which fades out within this angle of it) to reach down there: then
+// a skirt of the dome goes a little further down. The ground covers most of what lies below
+// the horizon, and the software renderer pays for every pixel of the sky it tests.
+constexpr int kDomeRings = 25, kDomeSegments = 32;
+constexpr int kSkirtRings = 3;
+constexpr float kSkirtRadians = glm::radians(12.f);
+constexpr float kSunGlowRadians = glm::radians(40.f);
 // The sun's disc, as an angle across, and how far out it is drawn (within every far plane).
 constexpr float kSunDiscRadians = 0.045f;
 constexpr float kSunDiscDistance = 0.5f;
@@ -309,13 +313,12 @@ Geometry ring(float ratio, int hoopSegments, int tubeSegments) {
   return g;
 }
 
-// The sky's cap about the eye: from the zenith down to `lowest` below the horizon, of unit
-// radius, seen from inside.
-Geometry dome(int rings, int segments, float lowest) {
+// A band of the sky about the eye, of unit radius, seen from inside: from `top` to `bottom`,
+// angles down from the zenith.
+Geometry dome(int rings, int segments, float top, float bottom) {
   Geometry g;
-  const float reach = glm::half_pi<float>() + lowest;
   for (int r = 0; r <= rings; ++r) {
-    float phi = reach * static_cast<float>(r) / static_cast<float>(rings);
+    float phi = top + (bottom - top) * static_cast<float>(r) / static_cast<float>(rings);
     for (int s = 0; s <= segments; ++s) {
       float theta = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(segments);
       glm::vec3 n{std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta)};
@@ -326,7 +329,11 @@ Geometry dome(int rings, int segments, float lowest) {
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       uint32_t a = r * static_cast<uint32_t>(segments + 1) + s;
       uint32_t b = a + static_cast<uint32_t>(segments) + 1;
-      g.quad(a, b, b + 1, a + 1);
+      // At the zenith a cell is one triangle.
+      if (r == 0 && top == 0)
+        g.indices.insert(g.indices.end(), {a, b, b + 1});
+      else
+        g.quad(a, b, b + 1, a + 1);
     }
   }
   return g;
@@ -497,7 +504,7 @@ struct WorldRenderer::Gl {
   // The last picture's size.
   int width = 0, height = 0;
 
-  std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome;
+  std::unique_ptr<Mesh> box, sphere, cylinder, plane, dome, skirt;
   // Round shapes a few pixels across are drawn with fewer corners.
   std::unique_ptr<Mesh> smallSphere, smallCylinder, tinySphere, tinyCylinder, speckSphere,
       speckCylinder;
@@ -582,7 +589,11 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.speckCylinder = std::make_unique<Mesh>(outward(cylinder(kSpeckSides)), g.instances);
   g.tinyCylinder = std::make_unique<Mesh>(outward(cylinder(kTinySegments)), g.instances);
   g.plane = std::make_unique<Mesh>(plane(), g.instances);
-  g.dome = std::make_unique<Mesh>(dome(kDomeRings, kDomeSegments, kDomeLowestRadians), g.instances);
+  g.dome = std::make_unique<Mesh>(dome(kDomeRings, kDomeSegments, 0, glm::half_pi<float>()),
+                                  g.instances);
+  g.skirt = std::make_unique<Mesh>(dome(kSkirtRings, kDomeSegments, glm::half_pi<float>(),
+                                        glm::half_pi<float>() + kSkirtRadians),
+                                   g.instances);
 
   // Depth from 1 at the near plane to 0 at the far one spends the float's precision evenly
   // over distance; it needs depth in [0, 1] clip space.
@@ -968,6 +979,11 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glBindVertexArray(g.dome->vao);
   glDrawElements(GL_TRIANGLES, g.dome->count, GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
+  if (std::asin(std::clamp(sunDirection.y, -1.f, 1.f)) < kSunGlowRadians) {
+    glBindVertexArray(g.skirt->vao);
+    glDrawElements(GL_TRIANGLES, g.skirt->count, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+  }
   glDepthFunc(reversedDepth_ ? GL_GREATER : GL_LESS);
 
   // The sun's disc, a soft puff far out along the sun's direction, behind every shape.

@@ -100,7 +100,7 @@ void PhysicsWorld::State::collectTriggers() {
   // Static triggers: each body asks the triggers' tree about its bounds; the pairs are taken in
   // the order of the triggers' slots, then the bodies'.
   triggerCandidates.clear();
-  for (size_t i = 0; i < bodies.size(); ++i) {
+  for (size_t i = 0; i < bodies.size() && !staticTriggerTree.empty(); ++i) {
     const BodyRecord& other = bodies.at(i);
     if (!other.leaf) continue;
     staticTriggerTree.overlapping(other.bounds, [&](int trigger) {

@@ -126,18 +126,10 @@ btQuaternion lookRotation(const btVector3& forward, const btVector3& up) {
   return q;
 }
 
-struct BareWorld {
-  static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
+struct BareFlight {
+  bench::BareWorld bare{{0, -9.81f, 0}};
+  btCompoundShape* compound = nullptr;
+  btRigidBody* body = nullptr;
   std::vector<btVector3> wheelMounts;
   std::vector<float> wheelReach;
   bench::ExactRays rays;
@@ -152,9 +144,7 @@ struct BareWorld {
   int triggersTouched = 0;
   int wheelsOnGround = 0;
 
-  BareWorld() {
-    world.setGravity({0, -9.81f, 0});
-    world.setForceUpdateAllAabbs(false);
+  BareFlight() {
     content::FlightRangeLayout layout;
     addStatic(std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0.f), {}, false,
               bench::planeShape());
@@ -172,23 +162,21 @@ struct BareWorld {
                              {{0, 0.5f, 0.6f}, {9, 0.2f, 1.6f}},
                              {{0, 0.3f, -3.1f}, {3, 0.15f, 0.9f}},
                              {{0, 1, -3.1f}, {0.15f, 1.2f, 0.9f}}};
-    compound = std::make_unique<btCompoundShape>(false);
+    compound = &bare.own(std::make_unique<btCompoundShape>(false));
     std::vector<bench::ExactRays::Shape> parts;
     for (const Part& part : airframe) {
       parts.push_back(bench::boxShape(part.size * 0.5f, part.centre));
       auto shape = std::make_unique<btBoxShape>(bt(part.size * 0.5f));
       compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(part.centre)),
-                              shape.get());
-      shapes.push_back(std::move(shape));
+                              &bare.own(std::move(shape)));
     }
     btVector3 inertia;
     compound->calculateLocalInertia(data.mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(data.mass, nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(data.mass, nullptr, compound, inertia);
     info.m_linearDamping = info.m_angularDamping = 0;
-    body = std::make_unique<btRigidBody>(info);
-    body->setFlags(0);
-    world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    body->forceActivationState(DISABLE_DEACTIVATION);
+    auto made = std::make_unique<btRigidBody>(info);
+    made->setFlags(0);
+    body = &bare.addBody(std::move(made));
     rays.add(*body, std::move(parts));
     for (const content::WheelData& wheel : data.wheels) {
       wheelMounts.push_back(bt(wheel.position));
@@ -196,12 +184,6 @@ struct BareWorld {
     }
     restart();
   }
-  ~BareWorld() {
-    world.removeRigidBody(body.get());
-    for (auto& o : objects)
-      world.removeCollisionObject(o.get());
-  }
-
   void addBox(Vector3 size, Vector3 at, bool trigger) {
     addStatic(std::make_unique<btBoxShape>(bt(size * 0.5f)), at, trigger,
               bench::boxShape(size * 0.5f));
@@ -209,20 +191,9 @@ struct BareWorld {
 
   void addStatic(std::unique_ptr<btCollisionShape> shape, Vector3 at, bool trigger,
                  bench::ExactRays::Shape exact) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(shape.get());
-    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    int group = trigger ? kTriggerGroup : btBroadphaseProxy::StaticFilter;
-    world.addCollisionObject(
-        object.get(), group,
-        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
-    object->forceActivationState(ISLAND_SLEEPING);
-    rays.add(*object, {exact});
-    shapes.push_back(std::move(shape));
-    objects.push_back(std::move(object));
+    btCollisionShape& kept = bare.own(std::move(shape));
+    rays.add(bare.addStatic(kept, btTransform(btQuaternion::getIdentity(), bt(at)), trigger),
+             {exact});
   }
 
   float height() const { return body->getWorldTransform().getOrigin().y(); }
@@ -297,7 +268,7 @@ struct BareWorld {
 
     // Altitude ray, starting under the aircraft.
     engine::detail::RayResult hit;
-    altitude = rays.cast(broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
+    altitude = rays.cast(bare.broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
                          std::numeric_limits<float>::infinity(), nullptr, hit)
                    ? hit.distance + 10
                    : p.y();
@@ -308,8 +279,8 @@ struct BareWorld {
     for (size_t i = 0; i < wheelMounts.size(); ++i) {
       btVector3 from = t * wheelMounts[i];
       engine::detail::RayResult wheel;
-      if (rays.cast(broadphase, {from.x(), from.y(), from.z()}, {down.x(), down.y(), down.z()},
-                    wheelReach[i], body.get(), wheel))
+      if (rays.cast(bare.broadphase, {from.x(), from.y(), from.z()}, {down.x(), down.y(), down.z()},
+                    wheelReach[i], body, wheel))
         ++wheelsOnGround;
     }
     benchmark::DoNotOptimize(&wheelsOnGround);
@@ -322,9 +293,9 @@ struct BareWorld {
     body->applyCentralForce(force * k);
     body->applyTorque(torque * ka);
     body->setGravity(btVector3(0, -9.81f, 0) * k);
-    world.stepSimulation(dt, 0, dt);
+    bare.world.stepSimulation(dt, 0, dt);
 
-    triggersTouched = bench::touchedTriggers(dispatcher, *body);
+    triggersTouched = bench::touchedTriggers(bare.dispatcher, *body);
     benchmark::DoNotOptimize(&triggersTouched);
   }
 };
@@ -356,7 +327,7 @@ void GameStep(benchmark::State& state) {
   runSteps<LabWorld>(state);
 }
 void BareStep(benchmark::State& state) {
-  runSteps<BareWorld>(state);
+  runSteps<BareFlight>(state);
 }
 
 // Both worlds, each put back at its start every 500 steps, in interleaved slices.
@@ -374,7 +345,7 @@ struct Restarting {
 
 void LabStep(benchmark::State& state) {
   Restarting<LabWorld> ours;
-  Restarting<BareWorld> bare;
+  Restarting<BareFlight> bare;
   ours.world.restart();
   bench::runPair(
       state, [&](int steps) { ours.run(steps); }, [&](int steps) { bare.run(steps); });

@@ -188,19 +188,11 @@ struct OursGame {
 // The same world and flight model on bare Bullet.
 
 struct BareGame {
-  static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  bench::BareWorld bare;
   std::deque<std::vector<float>> heights;
   std::deque<engine::detail::HeightGrid> grids;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
+  btCompoundShape* compound = nullptr;
+  btRigidBody* body = nullptr;
   bench::ExactRays rays;
   int statics = 0, triggers = 0;
 
@@ -222,10 +214,8 @@ struct BareGame {
   int sinceReset = 0;
   int touched = 0;
 
-  explicit BareGame(const OursGame& game) {
-    world.setForceUpdateAllAabbs(false);
+  explicit BareGame(const OursGame& game) : bare(bt(game.world->gravity())) {
     gravity = game.world->gravity();
-    world.setGravity(bt(gravity));
     game.run.engine.forEachRoot([&](engine::SceneObject& root) { copyStatics(root); });
     buildAircraft(*game.plane, *game.body);
 
@@ -244,12 +234,6 @@ struct BareGame {
     start = game.start;
     restart();
   }
-  ~BareGame() {
-    world.removeRigidBody(body.get());
-    for (auto& o : objects)
-      world.removeCollisionObject(o.get());
-  }
-
   void copyStatics(const engine::SceneObject& object) {
     if (!object.activeInHierarchy()) return;
     std::vector<engine::Collider*> colliders;
@@ -342,28 +326,16 @@ struct BareGame {
     auto shape = shapeOf(c, poseOf(c), exact, placed);
     if (!shape) return;
     bool trigger = c.isTrigger() && c.shape() != engine::ColliderShape::HeightField;
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(shape.get());
-    object->setWorldTransform(bt(placed));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    int group = trigger ? kTriggerGroup : btBroadphaseProxy::StaticFilter;
-    world.addCollisionObject(
-        object.get(), group,
-        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
-    object->forceActivationState(ISLAND_SLEEPING);
-    rays.addPlaced(*object, {exact});
+    btCollisionObject& object = bare.addStatic(bare.own(std::move(shape)), bt(placed), trigger);
+    rays.addPlaced(object, {exact});
     ++(trigger ? triggers : statics);
-    shapes.push_back(std::move(shape));
-    objects.push_back(std::move(object));
   }
 
   void buildAircraft(const game::AeroplaneController& plane, const engine::RigidBody& rb) {
     const engine::Transform& bodyTransform = rb.object().transform();
     Pose bodyPose{bodyTransform.position(), bodyTransform.rotation()};
     Quaternion inverse = bodyPose.rotation.inverse();
-    compound = std::make_unique<btCompoundShape>(false);
+    compound = &bare.own(std::make_unique<btCompoundShape>(false));
     std::vector<WorldShape> local;
     std::vector<engine::Collider*> colliders;
     plane.object().getComponentsInChildren(colliders);
@@ -385,19 +357,17 @@ struct BareGame {
         exact.a = -tip;
         exact.b = tip;
       }
-      compound->addChildShape(bt(child), shape.get());
+      compound->addChildShape(bt(child), &bare.own(std::move(shape)));
       local.push_back(exact);
-      shapes.push_back(std::move(shape));
     }
     btVector3 inertia(1, 1, 1);
     if (compound->getNumChildShapes() > 0) compound->calculateLocalInertia(rb.mass(), inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(rb.mass(), nullptr, compound, inertia);
     info.m_linearDamping = info.m_angularDamping = 0;
     info.m_friction = 0.5f;
-    body = std::make_unique<btRigidBody>(info);
-    body->setFlags(0);
-    world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    body->forceActivationState(DISABLE_DEACTIVATION);
+    auto made = std::make_unique<btRigidBody>(info);
+    made->setFlags(0);
+    body = &bare.addBody(std::move(made));
     rays.add(*body, std::move(local));
 
     std::vector<engine::WheelCollider*> found;
@@ -488,7 +458,7 @@ struct BareGame {
 
     // The altitude ray, from under the aircraft.
     engine::detail::RayResult hit;
-    altitude = rays.cast(broadphase, p + Vector3::down() * kAltitudeRayOffset, Vector3::down(),
+    altitude = rays.cast(bare.broadphase, p + Vector3::down() * kAltitudeRayOffset, Vector3::down(),
                          kInfinity, nullptr, hit)
                    ? hit.distance + kAltitudeRayOffset
                    : p.y;
@@ -497,8 +467,8 @@ struct BareGame {
     Pose now{p, q};
     for (const Wheel& w : wheels) {
       engine::detail::RayResult ground;
-      if (rays.cast(broadphase, engine::detail::apply(now, w.mount), -(q * w.up), w.reach,
-                    body.get(), ground))
+      if (rays.cast(bare.broadphase, engine::detail::apply(now, w.mount), -(q * w.up), w.reach,
+                    body, ground))
         ++touched;
     }
 
@@ -510,9 +480,9 @@ struct BareGame {
     body->applyCentralForce(bt(force) * k);
     body->applyTorque(bt(torque) * ka);
     body->setGravity(useGravity ? bt(gravity) * k : btVector3(0, 0, 0));
-    world.stepSimulation(dt, 0, dt);
+    bare.world.stepSimulation(dt, 0, dt);
 
-    touched += bench::touchedTriggers(dispatcher, *body);
+    touched += bench::touchedTriggers(bare.dispatcher, *body);
   }
   void run_(int steps) {
     for (int i = 0; i < steps; ++i)

@@ -228,27 +228,17 @@ btVector3 bt(Vector3 v) {
 }
 
 struct BareRange {
-  static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
-  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  bench::BareWorld bare{{0, -kGravity, 0}};
   std::vector<float> heights;
   engine::detail::HeightGrid grid;
   bench::ExactRays rays;
   float heightSum = 0;
-  std::unique_ptr<btCompoundShape> compound;
-  std::unique_ptr<btRigidBody> body;
+  btCompoundShape* compound = nullptr;
+  btRigidBody* body = nullptr;
   Motion motion;
   int triggersTouched = 0;
 
   explicit BareRange(Motion m) : motion(m) {
-    world.setGravity({0, -kGravity, 0});
-    world.setForceUpdateAllAabbs(false);
     Range range;
     heights = range.heights;
     float low = 0, high = 0;
@@ -265,12 +255,12 @@ struct BareRange {
     ground.grid = &grid;
     addStatic(std::move(field), {Range::kOrigin + half, 0.5f * (low + high), Range::kOrigin + half},
               false);
-    rays.addPlaced(*objects.back(), {ground});
+    rays.addPlaced(*bare.statics.back(), {ground});
     auto box = [&](const Block& b, bool trigger) {
       auto shape = std::make_unique<btBoxShape>(bt(b.size * 0.5f));
       shape->setMargin(std::min(0.04f, 0.25f * std::min({b.size.x, b.size.y, b.size.z})));
       addStatic(std::move(shape), b.center, trigger);
-      rays.add(*objects.back(), {bench::boxShape(b.size * 0.5f)});
+      rays.add(*bare.statics.back(), {bench::boxShape(b.size * 0.5f)});
     };
     box(range.runway, false);
     box(range.water, false);
@@ -281,46 +271,29 @@ struct BareRange {
     for (auto& r : range.rings)
       addStatic(std::make_unique<btSphereShape>(8.f), r, true);
 
-    compound = std::make_unique<btCompoundShape>(false);
+    compound = &bare.own(std::make_unique<btCompoundShape>(false));
     std::vector<bench::ExactRays::Shape> parts;
     for (const Block& b : kAircraftBoxes) {
       parts.push_back(bench::boxShape(b.size * 0.5f, b.center));
       auto shape = std::make_unique<btBoxShape>(bt(b.size * 0.5f));
       shape->setMargin(std::min(0.04f, 0.25f * std::min({b.size.x, b.size.y, b.size.z})));
-      compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(b.center)), shape.get());
-      shapes.push_back(std::move(shape));
+      compound->addChildShape(btTransform(btQuaternion::getIdentity(), bt(b.center)),
+                              &bare.own(std::move(shape)));
     }
     btVector3 inertia;
     compound->calculateLocalInertia(1, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound.get(), inertia);
-    body = std::make_unique<btRigidBody>(info);
-    body->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(motion.start())));
-    body->setLinearVelocity(bt(motion.startVelocity()));
-    body->setFlags(0);
-    world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    body->forceActivationState(DISABLE_DEACTIVATION);
+    btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, compound, inertia);
+    auto made = std::make_unique<btRigidBody>(info);
+    made->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(motion.start())));
+    made->setLinearVelocity(bt(motion.startVelocity()));
+    made->setFlags(0);
+    body = &bare.addBody(std::move(made));
     rays.add(*body, std::move(parts));
-  }
-  ~BareRange() {
-    world.removeRigidBody(body.get());
-    for (auto& o : objects)
-      world.removeCollisionObject(o.get());
   }
 
   void addStatic(std::unique_ptr<btCollisionShape> shape, Vector3 at, bool trigger) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(shape.get());
-    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    int group = trigger ? kTriggerGroup : btBroadphaseProxy::StaticFilter;
-    world.addCollisionObject(
-        object.get(), group,
-        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
-    object->forceActivationState(ISLAND_SLEEPING);
-    shapes.push_back(std::move(shape));
-    objects.push_back(std::move(object));
+    btCollisionShape& kept = bare.own(std::move(shape));
+    bare.addStatic(kept, btTransform(btQuaternion::getIdentity(), bt(at)), trigger);
   }
 
   void step() {
@@ -336,7 +309,7 @@ struct BareRange {
 
     // Altitude ray.
     engine::detail::RayResult altitude;
-    if (rays.cast(broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
+    if (rays.cast(bare.broadphase, {p.x(), p.y() - 10, p.z()}, {0, -1, 0},
                   std::numeric_limits<float>::infinity(), nullptr, altitude))
       heightSum += altitude.distance;
 
@@ -354,8 +327,8 @@ struct BareRange {
     for (const Vector3& mount : kWheelMounts) {
       WheelRay& ray = hits[grounded];
       ray.from = t * bt(mount);
-      if (rays.cast(broadphase, {ray.from.x(), ray.from.y(), ray.from.z()},
-                    {-up.x(), -up.y(), -up.z()}, length, body.get(), ray.hit))
+      if (rays.cast(bare.broadphase, {ray.from.x(), ray.from.y(), ray.from.z()},
+                    {-up.x(), -up.y(), -up.z()}, length, body, ray.hit))
         ++grounded;
     }
     for (int i = 0; i < grounded; ++i) {
@@ -382,9 +355,9 @@ struct BareRange {
     body->applyCentralForce(force * k);
     body->applyTorque(btVector3(0, 0.001f, 0));
     body->setGravity(btVector3(0, -kGravity, 0) * k);
-    world.stepSimulation(kStep, 0, kStep);
+    bare.world.stepSimulation(kStep, 0, kStep);
 
-    triggersTouched = bench::touchedTriggers(dispatcher, *body);
+    triggersTouched = bench::touchedTriggers(bare.dispatcher, *body);
     benchmark::DoNotOptimize(&triggersTouched);
     benchmark::DoNotOptimize(&heightSum);
   }

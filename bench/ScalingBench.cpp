@@ -154,19 +154,13 @@ btVector3 bt(Vector3 v) {
 }
 
 struct Bare {
-  static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
-
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // The shapes outlive the world that holds objects of them.
   btStaticPlaneShape groundShape{btVector3(0, 1, 0), 0};
   btSphereShape ringShape{4};
   btBoxShape blockShape{btVector3(2.5f, 2.5f, 2.5f)};
   btBoxShape bodyShape{bt(kBodyHalf)};
-  std::vector<std::unique_ptr<btCollisionObject>> statics;
-  std::vector<std::unique_ptr<btRigidBody>> bodies;
+  bench::BareWorld bare{{0, -kGravity, 0}};
+  std::vector<btRigidBody*> bodies;
   bench::ExactRays rays;
   Scenario scenario;
   float length;
@@ -176,8 +170,6 @@ struct Bare {
   Bare(Scenario s, int n) : scenario(s) {
     Grid grid(n);
     length = grid.length();
-    world.setGravity({0, -kGravity, 0});
-    world.setForceUpdateAllAabbs(false);
     addStatic(groundShape, {}, false, bench::planeShape());
     if (s == Scenario::Triggers) {
       for (int i = 0; i < n; ++i)
@@ -194,38 +186,19 @@ struct Bare {
       auto body = std::make_unique<btRigidBody>(info);
       body->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(f.start)));
       body->setLinearVelocity({0, 0, kSpeed});
-      world.addRigidBody(body.get(), btBroadphaseProxy::DefaultFilter,
-                         btBroadphaseProxy::AllFilter);
-      body->forceActivationState(DISABLE_DEACTIVATION);
-      rays.add(*body, {bench::boxShape(kBodyHalf)});
-      bodies.push_back(std::move(body));
+      btRigidBody& added = bare.addBody(std::move(body));
+      rays.add(added, {bench::boxShape(kBodyHalf)});
+      bodies.push_back(&added);
     }
-  }
-  ~Bare() {
-    for (auto& b : bodies)
-      world.removeRigidBody(b.get());
-    for (auto& o : statics)
-      world.removeCollisionObject(o.get());
   }
 
   void addStatic(btCollisionShape& shape, Vector3 at, bool trigger, bench::ExactRays::Shape exact) {
-    auto object = std::make_unique<btCollisionObject>();
-    object->setCollisionShape(&shape);
-    object->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
-    int flags = btCollisionObject::CF_STATIC_OBJECT;
-    if (trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    object->setCollisionFlags(flags);
-    int group = trigger ? kTriggerGroup : btBroadphaseProxy::StaticFilter;
-    world.addCollisionObject(
-        object.get(), group,
-        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter ^ kTriggerGroup);
-    object->forceActivationState(ISLAND_SLEEPING);
-    rays.add(*object, {exact});
-    statics.push_back(std::move(object));
+    rays.add(bare.addStatic(shape, btTransform(btQuaternion::getIdentity(), bt(at)), trigger),
+             {exact});
   }
 
   void step() {
-    for (auto& body : bodies) {
+    for (btRigidBody* body : bodies) {
       btTransform t = body->getWorldTransform();
       btVector3 p = t.getOrigin();
       if (p.z() > length) {
@@ -235,14 +208,14 @@ struct Bare {
       body->applyCentralForce({0, kGravity, 0});
       if (casts(scenario)) {
         engine::detail::RayResult hit;
-        if (rays.cast(broadphase, {p.x(), p.y() - kRayDrop, p.z()}, {0, -1, 0},
+        if (rays.cast(bare.broadphase, {p.x(), p.y() - kRayDrop, p.z()}, {0, -1, 0},
                       std::numeric_limits<float>::infinity(), nullptr, hit))
           hitSum += hit.distance;
       }
     }
-    world.stepSimulation(kStep, 0, kStep);
+    bare.world.stepSimulation(kStep, 0, kStep);
     if (scenario == Scenario::Triggers)
-      touched += bench::touchedTriggers(dispatcher, *bodies.front());
+      touched += bench::touchedTriggers(bare.dispatcher, *bodies.front());
   }
   void run(int steps) {
     for (int i = 0; i < steps; ++i)

@@ -25,7 +25,7 @@ void Minimap::follow() {
   engine::Vector3 forward = t.forward();
   // A target pointing straight up or down has no heading; keep the last one.
   if (forward.x * forward.x + forward.z * forward.z > 1e-8f)
-    heading_ = std::atan2(forward.x, forward.z) * 180 / std::numbers::pi_v<float>;
+    heading_ = t.heading() * 180 / std::numbers::pi_v<float>;
 }
 
 MinimapPoint Minimap::toMap(engine::Vector3 world) const {

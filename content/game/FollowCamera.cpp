@@ -14,10 +14,8 @@ namespace content {
 using engine::Vector3;
 
 Vector3 FollowCamera::wanted() const {
-  const engine::Transform& aircraft = target->transform();
-  Vector3 ahead = aircraft.forward();
   // The heading alone: a banked or climbing aircraft does not swing the camera about.
-  float heading = std::atan2(ahead.x, ahead.z) * engine::kRadToDeg;
+  float heading = target->transform().heading() * engine::kRadToDeg;
   return engine::Quaternion::euler(0, heading, 0) * pivot->transform().localPosition();
 }
 

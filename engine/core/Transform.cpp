@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.h"
 
 namespace engine {
@@ -86,6 +88,12 @@ void Transform::refreshAxes() const {
   right_ = r.right();
   up_ = r.up();
   stale_ &= ~kAxes;
+}
+
+void Transform::refreshHeading() const {
+  Vector3 f = forward();
+  heading_ = std::atan2(f.x, f.z);
+  stale_ &= ~kHeading;
 }
 
 }  // namespace engine

@@ -72,6 +72,14 @@ class Transform {
     if (stale_ & kAxes) refreshAxes();
     return up_;
   }
+  /// Where the forward axis points seen from above, in radians clockwise from +z: exactly
+  /// `std::atan2(forward().x, forward().z)`, kept like the axes since the aircraft's heading is
+  /// read by several components a frame. An axis straight up or down has none to speak of; it
+  /// reads what atan2 makes of the two zeros.
+  float heading() const {
+    if (stale_ & kHeading) refreshHeading();
+    return heading_;
+  }
 
   /// A world point expressed in this transform's frame, and back.
   Vector3 inverseTransformPoint(Vector3 world) const;
@@ -85,7 +93,14 @@ class Transform {
  private:
   friend class SceneObject;
 
-  enum Stale : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kAxes = 8, kAll = 15 };
+  enum Stale : uint8_t {
+    kPosition = 1,
+    kRotation = 2,
+    kScale = 4,
+    kAxes = 8,
+    kHeading = 16,
+    kAll = 31
+  };
 
   void written();
   /// Marks the world values of this object and everything below it stale. A subtree whose root
@@ -96,6 +111,7 @@ class Transform {
   void refreshRotation() const;
   void refreshScale() const;
   void refreshAxes() const;
+  void refreshHeading() const;
   /// Brings the parent's rotation up to date (and with it every ancestor's), as every refresh
   /// here must before it clears a stale mark.
   const Transform* freshParent() const;
@@ -111,6 +127,7 @@ class Transform {
   mutable Quaternion rotation_;
   mutable Vector3 scale_ = Vector3::one();
   mutable Vector3 forward_, right_, up_;
+  mutable float heading_ = 0;
 };
 
 }  // namespace engine

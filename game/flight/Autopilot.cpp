@@ -250,7 +250,7 @@ void Autopilot::read() {
   }
   haveReading_ = true;
   now_.position = position;
-  now_.heading = compass(t.forward());
+  now_.heading = t.heading() * engine::kRadToDeg;
   Vector3 ground = flat(now_.velocity);
   now_.track = ground.magnitude() > 1 ? compass(ground) : now_.heading;
   now_.speed = plane.ForwardSpeed();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -28,6 +29,7 @@ bool sameBits(const T& a, const T& b) {
 struct World {
   Vector3 position, scale, forward, right, up, point, back;
   Quaternion rotation;
+  float heading;
 };
 
 World read(const Transform& t) {
@@ -38,7 +40,8 @@ World read(const Transform& t) {
           t.up(),
           t.transformPoint({1, 2, 3}),
           t.inverseTransformPoint({4, 5, 6}),
-          t.rotation()};
+          t.rotation(),
+          t.heading()};
 }
 
 std::string describe(const World& w) {
@@ -148,7 +151,8 @@ TEST(Transform, KeptWorldValuesMatchAFreshWalkAfterWritesAtAnyLevel) {
     // ancestor that stayed stale would be skipped by the second write.
     const std::vector<std::function<void(const Transform&)>> partial = {
         [](const Transform& t) { t.position(); }, [](const Transform& t) { t.lossyScale(); },
-        [](const Transform& t) { t.up(); }, [](const Transform& t) { t.rotation(); }};
+        [](const Transform& t) { t.up(); }, [](const Transform& t) { t.rotation(); },
+        [](const Transform& t) { t.heading(); }};
     for (size_t round = 0; round < partial.size(); ++round) {
       float x = 1.5f + static_cast<float>(round);
       edit.apply(r, x);
@@ -157,12 +161,13 @@ TEST(Transform, KeptWorldValuesMatchAFreshWalkAfterWritesAtAnyLevel) {
       for (SceneObject* o : r.all()) {
         World kept = read(o->transform());
         World expected = fresh(*o);
-        EXPECT_TRUE(sameBits(kept.position, expected.position) &&
-                    sameBits(kept.rotation, expected.rotation) &&
-                    sameBits(kept.scale, expected.scale) &&
-                    sameBits(kept.forward, expected.forward) &&
-                    sameBits(kept.right, expected.right) && sameBits(kept.up, expected.up) &&
-                    sameBits(kept.point, expected.point) && sameBits(kept.back, expected.back))
+        EXPECT_TRUE(
+            sameBits(kept.position, expected.position) &&
+            sameBits(kept.rotation, expected.rotation) && sameBits(kept.scale, expected.scale) &&
+            sameBits(kept.forward, expected.forward) && sameBits(kept.right, expected.right) &&
+            sameBits(kept.up, expected.up) && sameBits(kept.point, expected.point) &&
+            sameBits(kept.back, expected.back) && sameBits(kept.heading, expected.heading) &&
+            sameBits(kept.heading, std::atan2(kept.forward.x, kept.forward.z)))
             << edit.name << ", round " << round << ", " << o->path() << ": kept " << describe(kept)
             << ", fresh " << describe(expected);
       }

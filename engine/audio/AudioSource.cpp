@@ -23,6 +23,7 @@ void AudioSource::play() {
   playing_ = true;
   paused_ = false;
   time_ = 0;
+  restFromFrames(false);
   ++playCount_;
   playId_ = engine().service<AudioOutput>().nextPlayId();
 }
@@ -43,6 +44,7 @@ void AudioSource::unPause() {
   if (!paused_ || !isActiveAndEnabled()) return;
   paused_ = false;
   playing_ = true;
+  restFromFrames(false);
 }
 
 void AudioSource::setTime(float seconds) {
@@ -87,7 +89,13 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::onFrame() {
-  if (!playing_ || pitch_ <= 0 || engine().service<AudioOutput>().paused()) return;
+  // Most of a scene's sources are silent most of the time (a blast, a splash): one that is not
+  // playing rests until it plays again.
+  if (!playing_) {
+    restFromFrames(true);
+    return;
+  }
+  if (pitch_ <= 0 || engine().service<AudioOutput>().paused()) return;
   float length = clip_->length;
   time_ += engine().time().deltaTime() * pitch_;
   if (time_ < length) return;

@@ -26,6 +26,13 @@ void Component::setEnabled(bool enabled) {
   if (object_) object_->engine().refresh(*this);
 }
 
+void Component::restFromFrames(bool resting) {
+  unsigned bits = resting ? resting_ | detail::kFrame : resting_ & ~unsigned{detail::kFrame};
+  if (bits == resting_) return;
+  resting_ = bits;
+  if (object_) object_->engine().updateRunLists(*this);
+}
+
 std::string Component::typeName() const {
   const char* mangled = typeid(*this).name();
   int status = 0;

@@ -86,6 +86,14 @@ class Component : public Tracked {
   void stopSequence(SequenceId id);
   void stopSequences();
 
+ protected:
+  /// Whether this component has nothing to do in `onFrame` for now: a resting component is
+  /// left out of the frame walk until it wakes (`restFromFrames(false)`), so an idle one costs
+  /// the frame nothing. A component is awake when it is made. Woken during a walk, it runs in
+  /// that walk when its place in attach order is still to come, as it would have if it had
+  /// been walked all along. Allocates nothing.
+  void restFromFrames(bool resting);
+
  private:
   friend class Engine;
   friend class SceneObject;
@@ -115,7 +123,8 @@ class Component : public Tracked {
   bool started_ = false;
   bool startQueued_ = false;
   bool dying_ = false;
-  bool listed_ = false;  // in the engine's run lists of its callbacks
+  unsigned resting_ = 0;   // the per-step callbacks it has asked to be left out of
+  unsigned listedIn_ = 0;  // the engine's run lists it is in
 };
 
 }  // namespace engine

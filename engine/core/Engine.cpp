@@ -113,9 +113,9 @@ void Engine::runFixedSteps() {
 }
 
 void Engine::walk(RunList& list, void (Component::*callback)(), const char* what) {
-  // The lists hold only components that can run, in attach order. Components attached during
-  // the walk wait for the next one. A callback that switches components on or off edits the
-  // list; the walk then finds its place again by attach order, so a component switched on
+  // The lists hold only components that can run and are not resting, in attach order. Components
+  // attached during the walk wait for the next one. A callback that switches components on or off
+  // edits the list; the walk then finds its place again by attach order, so a component switched on
   // further along still runs this time and one behind waits, as if every component were walked.
   // Removals from memory only happen at the end of the frame, so the pointers stay valid.
   const uint64_t limit = nextOrder_;
@@ -162,12 +162,14 @@ void Engine::leaveRunList(RunList& list, Component& component) {
 }
 
 void Engine::updateRunLists(Component& c) {
-  bool want = c.live_ && c.started_ && !c.dying_;
-  if (want == c.listed_) return;
-  c.listed_ = want;
+  bool canRun = c.live_ && c.started_ && !c.dying_;
+  unsigned want = canRun ? c.callbacks_ & ~c.resting_ : 0u;
+  unsigned change = want ^ c.listedIn_;
+  if (!change) return;
+  c.listedIn_ = want;
   auto place = [&](unsigned flag, RunList& list) {
-    if (!(c.callbacks_ & flag)) return;
-    if (want)
+    if (!(change & flag)) return;
+    if (want & flag)
       joinRunList(list, c);
     else
       leaveRunList(list, c);

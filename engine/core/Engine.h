@@ -139,6 +139,7 @@ class Engine {
 
  private:
   friend class SceneObject;
+  friend class Component;
 
   struct SceneEntry {
     std::string name;
@@ -154,10 +155,10 @@ class Engine {
   void reportError(const Component& component, const char* what, std::exception_ptr error);
   void runFixedSteps();
   void runStarts();
-  /// Components with one per-step callback that can run now (live, started, not dying), in
-  /// attach order. `changes` counts edits so a walk can find its place again after a callback
-  /// switched something on or off. Room for every attached component with the callback is
-  /// made when it is attached, so switching components on and off never allocates.
+  /// Components with one per-step callback that can run now (live, started, not dying) and
+  /// are not resting from it, in attach order. `changes` counts edits so a walk can find its place
+  /// again after a callback switched something on or off. Room for every attached component with
+  /// the callback is made when it is attached, so switching components on and off never allocates.
   struct RunList {
     std::vector<Component*> items;
     uint64_t changes = 0;
@@ -165,7 +166,7 @@ class Engine {
   };
   void walk(RunList& list, void (Component::*callback)(), const char* what);
   /// Puts the component into, or takes it out of, the run lists of its callbacks as its state
-  /// now says.
+  /// and its rests now say.
   void updateRunLists(Component& component);
   static void makeRoom(RunList& list);
   static void joinRunList(RunList& list, Component& component);

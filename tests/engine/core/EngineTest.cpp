@@ -302,6 +302,51 @@ TEST_F(EngineTest, ComponentsSwitchedDuringAWalkRunOrWaitByTheirPlaceInAttachOrd
   EXPECT_EQ(frames(take()), (std::vector<std::string>{"behind:frame", "ahead:frame"}));
 }
 
+/// Rests from frames after each frame it runs, until woken; its other callbacks go on.
+struct Sleeper : Probe {
+  using Probe::Probe;
+  void onFrame() override {
+    note("frame");
+    restFromFrames(true);
+  }
+  void wake() { restFromFrames(false); }
+};
+
+/// Wakes sleepers from its frame callback, once armed.
+struct Waker : Component {
+  std::vector<Sleeper*> sleepers;
+  void onFrame() override {
+    for (Sleeper* s : sleepers)
+      s->wake();
+    sleepers.clear();
+  }
+};
+
+// A resting component misses frames and nothing else; woken mid-walk, it runs or waits by its
+// place in attach order, as if it had been walked all along.
+TEST_F(EngineTest, ARestingComponentSkipsFramesUntilWokenAndThenRunsByItsPlace) {
+  auto& behind = t.engine.createObject("B").addComponent<Sleeper>("behind");
+  auto& waker = t.engine.createObject("W").addComponent<Waker>();
+  auto& ahead = t.engine.createObject("A").addComponent<Sleeper>("ahead");
+  auto runs = [&] {
+    t.engine.tick(0);
+    std::vector<std::string> out;
+    for (const auto& line : take())
+      if (line.ends_with(":frame") || line.ends_with(":late")) out.push_back(line);
+    return out;
+  };
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(runs(), (Lines{"behind:frame", "ahead:frame", "behind:late", "ahead:late"}));
+  EXPECT_EQ(runs(), (Lines{"behind:late", "ahead:late"}));
+  // Switched off and on again while resting, it still rests.
+  ahead.setEnabled(false);
+  ahead.setEnabled(true);
+  EXPECT_EQ(runs(), (Lines{"behind:late", "ahead:late"}));
+  waker.sleepers = {&behind, &ahead};
+  EXPECT_EQ(runs(), (Lines{"ahead:frame", "behind:late", "ahead:late"}));
+  EXPECT_EQ(runs(), (Lines{"behind:frame", "behind:late", "ahead:late"}));
+}
+
 TEST_F(EngineTest, DestructionAfterADelayCountsGameTime) {
   auto& object = t.engine.createObject("Doomed");
   engine::Ref<SceneObject> watch;

@@ -32,6 +32,8 @@ void MainThreadExecutor::postAfter(double realSeconds, std::function<void()> act
 void MainThreadExecutor::push(double due, std::function<void()> action, std::string what) {
   std::lock_guard lock(mutex_);
   queue_.push_back({due, nextOrder_++, std::move(action), std::move(what)});
+  if (due < earliest_.load(std::memory_order_relaxed))
+    earliest_.store(due, std::memory_order_release);
 }
 
 size_t MainThreadExecutor::pending() const {
@@ -41,22 +43,28 @@ size_t MainThreadExecutor::pending() const {
 
 void MainThreadExecutor::readInput() {
   double now = engine_.time().unscaledTime();
+  // An action posted from another thread just now waits for the next frame, as it would had it
+  // come a moment later.
+  if (now < earliest_.load(std::memory_order_acquire)) return;
   {
     std::lock_guard lock(mutex_);
     if (queue_.empty()) return;
     // Actions posted while these run wait for the next frame: they go to `queue_`, which is
     // not walked again here.
     size_t kept = 0;
+    double earliest = std::numeric_limits<double>::infinity();
     for (size_t i = 0; i < queue_.size(); ++i) {
       Entry& e = queue_[i];
       if (e.due <= now) {
         running_.push_back(std::move(e));
       } else {
+        earliest = std::min(earliest, e.due);
         if (kept != i) queue_[kept] = std::move(e);
         ++kept;
       }
     }
     queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
+    earliest_.store(earliest, std::memory_order_relaxed);
   }
   std::sort(running_.begin(), running_.end(), [](const Entry& a, const Entry& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,6 +52,9 @@ class MainThreadExecutor final : public engine::EngineSystem {
   engine::Engine& engine_;
   mutable std::mutex mutex_;
   std::vector<Entry> queue_;
+  /// When the first action in `queue_` is due (infinity with none), read every frame without
+  /// the lock: most frames have nothing to run.
+  std::atomic<double> earliest_{std::numeric_limits<double>::infinity()};
   std::vector<Entry> running_;  // kept between frames so that draining does not allocate
   uint64_t nextOrder_ = 0;
 };

@@ -14,12 +14,12 @@ uint64_t hashOf(std::string_view name) {
 }  // namespace
 
 SpriteAtlas::SpriteAtlas(int size) : size_(size) {
-  // Room for every picture of a few screens, so that keeping one seldom grows the list.
-  entries_.reserve(256);
+  entries_.reserve(kMostKept);
+  names_.reserve(kNameRoom);
 }
 
 bool SpriteAtlas::sameExceptName(const Key& a, const Key& b) {
-  return a.on == b.on && a.width64 == b.width64 && a.height64 == b.height64 &&
+  return a.font == b.font && a.on == b.on && a.width64 == b.width64 && a.height64 == b.height64 &&
          a.phaseX64 == b.phaseX64 && a.phaseY64 == b.phaseY64 && a.alpha == b.alpha &&
          a.colour == b.colour;
 }
@@ -27,7 +27,9 @@ bool SpriteAtlas::sameExceptName(const Key& a, const Key& b) {
 const SpriteAtlas::Place* SpriteAtlas::find(const Key& key) const {
   uint64_t hash = hashOf(key.name);
   for (const Entry& e : entries_)
-    if (e.hash == hash && sameExceptName(e.key, key) && e.name == key.name) return &e.place;
+    if (e.hash == hash && sameExceptName(e.key, key) &&
+        std::string_view(names_).substr(e.nameOffset, e.nameLength) == key.name)
+      return &e.place;
   return nullptr;
 }
 
@@ -40,15 +42,21 @@ const SpriteAtlas::Place* SpriteAtlas::add(const Key& key, int width, int height
     shelfX_ = 0;
     shelfHeight_ = 0;
   }
-  if (shelfY_ + height > size_) {
+  if (shelfY_ + height > size_ || entries_.size() == kMostKept ||
+      names_.size() + key.name.size() > kNameRoom) {
     full_ = true;
     return nullptr;
   }
-  Entry e{hashOf(key.name), std::string(key.name), key, {shelfX_, shelfY_, width, height}};
+  Entry e{hashOf(key.name),
+          static_cast<uint32_t>(names_.size()),
+          static_cast<uint32_t>(key.name.size()),
+          key,
+          {shelfX_, shelfY_, width, height}};
   e.key.name = {};
+  names_.append(key.name);
   shelfX_ += width;
   shelfHeight_ = std::max(shelfHeight_, height);
-  entries_.push_back(std::move(e));
+  entries_.push_back(e);
   return &entries_.back().place;
 }
 
@@ -62,6 +70,7 @@ void SpriteAtlas::learnKeepsOwnColours(std::string_view name) {
 
 void SpriteAtlas::reset() {
   entries_.clear();
+  names_.clear();
   shelfX_ = shelfY_ = shelfHeight_ = 0;
   full_ = false;
 }

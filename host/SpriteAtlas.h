@@ -7,22 +7,24 @@
 
 namespace host {
 
-/// Where the UI's pictures, once painted, are kept for the frames after: a square texture of
-/// `size()` pixels cut into shelves, one place per picture at the size, sub-pixel offset,
-/// state and alpha it is drawn with. Drawing a kept picture is one textured quad where painting
-/// it again would be a few hundred anti-aliased triangles over one another.
+/// Where the UI's pictures and steady text, once painted, are kept for the frames after: a square
+/// texture of `size()` pixels cut into shelves, one place per picture at the size, sub-pixel
+/// offset, state and alpha it is drawn with. Drawing a kept picture is one textured quad where
+/// painting it again would be a few hundred anti-aliased triangles over one another.
 ///
 /// This side keeps only the bookkeeping; whoever owns the GL texture paints new places and
 /// clears it on `reset`. Places are never moved or given back one by one: when the texture is
 /// full the atlas says so, pictures are painted directly until the next frame, and the owner
-/// then starts it afresh. Finding a kept picture allocates nothing.
+/// then starts it afresh. Neither finding nor keeping a picture allocates.
 class SpriteAtlas {
  public:
-  /// What a kept picture was painted as.
+  /// What a kept picture was painted as: a sprite's picture, or a stretch of text (its
+  /// characters as the name, in `font` at `width64` sixty-fourths of a pixel).
   struct Key {
     std::string_view name;
-    bool on = true;   // a toggle's state
-    int width64 = 0;  // its size in sixty-fourths of a pixel
+    const void* font = nullptr;  // null for a sprite's picture
+    bool on = true;              // a toggle's state
+    int width64 = 0;             // its size in sixty-fourths of a pixel
     int height64 = 0;
     int phaseX64 = 0;  // where its left and top edges fall inside a pixel, sixty-fourths
     int phaseY64 = 0;
@@ -40,6 +42,10 @@ class SpriteAtlas {
   static constexpr int kMargin = 2;
   /// Pictures larger than this, either way, are painted directly each frame.
   static constexpr int kLargest = 512;
+  /// How many pictures, and characters of their names, it keeps at most: room made up front,
+  /// so that keeping a picture allocates nothing either.
+  static constexpr size_t kMostKept = 2048;
+  static constexpr size_t kNameRoom = 64 * 1024;
 
   explicit SpriteAtlas(int size);
 
@@ -65,14 +71,15 @@ class SpriteAtlas {
  private:
   struct Entry {
     uint64_t hash;
-    std::string name;
-    Key key;  // its name left empty: `name` holds it
+    uint32_t nameOffset, nameLength;  // in `names_`
+    Key key;                          // its name left empty
     Place place;
   };
   static bool sameExceptName(const Key& a, const Key& b);
 
   int size_;
   std::vector<Entry> entries_;
+  std::string names_;
   std::vector<std::string> ownColours_;
   int shelfY_ = 0, shelfHeight_ = 0, shelfX_ = 0;
   bool full_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
@@ -26,6 +27,19 @@ uint8_t channel(float v) {
 // Sub-pixel offsets and sizes of kept pictures are rounded to this fraction of a pixel: a
 // sixty-fourth moves a hard rim by no more than a step of its colour or two.
 constexpr float kSteps = 64;
+
+// Room around kept text: glyphs reach a little past their advance and below their line.
+constexpr int kTextMargin = 3;
+// Stretches of text remembered from one frame to the next as candidates for the atlas.
+constexpr size_t kTextCandidates = 256;
+
+uint64_t textHash(std::string_view text, const ImFont* font, float size, ImU32 colour) {
+  uint64_t h = std::hash<std::string_view>{}(text);
+  h ^= reinterpret_cast<uintptr_t>(font) * 0x9E3779B97F4A7C15ull;
+  h ^= (static_cast<uint64_t>(std::lround(size * kSteps)) << 8 | (colour >> IM_COL32_A_SHIFT)) *
+       0xC2B2AE3D27D4EB4Full;
+  return h;
+}
 
 ImU32 colorOf(engine::Color c) {
   return ImGui::ColorConvertFloat4ToU32({c.r, c.g, c.b, c.a});
@@ -76,6 +90,8 @@ void UiCommandPainter::useAtlas(SpriteAtlas* atlas, ImTextureID texture) {
   if (atlas_) {
     bakeList_.VtxBuffer.reserve(kReservedVertices);
     bakeList_.IdxBuffer.reserve(kReservedVertices * 3);
+    textSeenBefore_.reserve(kTextCandidates);
+    textSeenNow_.reserve(kTextCandidates);
   }
 }
 
@@ -96,6 +112,8 @@ void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* text
     bakeList_._ResetForNewFrame();
     bakeList_.PushTextureID(fontAtlas_.TexID);
     bakeList_.PushClipRectFullScreen();
+    textSeenBefore_.swap(textSeenNow_);
+    textSeenNow_.clear();
   }
 
   for (const engine::UiDrawCommand& command : list.commands()) {
@@ -142,6 +160,7 @@ void UiCommandPainter::paint(const engine::UiDrawList& list, TextureSource* text
           UiFonts::Choice font = fonts_.choose(run.pixelSize, run.bold);
           // Whole pixels keep the glyphs as sharp as the atlas made them.
           ImVec2 at{std::round(run.position.x), std::round(run.position.y)};
+          if (drawKeptText(text, font.font, font.imguiSize, at, colorOf(run.color))) continue;
           drawList_.AddText(font.font, font.imguiSize, at, colorOf(run.color), text.data(),
                             text.data() + text.size());
         }
@@ -214,15 +233,8 @@ bool UiCommandPainter::drawKept(const engine::UiDrawCommand& command, std::strin
       if (key.colour != IM_COL32(r, g, b, 255)) return drawKept(command, name, tint, state);
     }
   }
-  auto side = static_cast<float>(atlas_->size());
-  ImVec2 min{left - SpriteAtlas::kMargin, top - SpriteAtlas::kMargin};
-  ImVec2 max{min.x + static_cast<float>(place->width), min.y + static_cast<float>(place->height)};
-  // The texture's rows run bottom up, as GL paints them.
-  ImVec2 uvMin{static_cast<float>(place->x) / side, 1 - static_cast<float>(place->y) / side};
-  ImVec2 uvMax{static_cast<float>(place->x + place->width) / side,
-               1 - static_cast<float>(place->y + place->height) / side};
-  drawList_.AddImage(atlasTexture_, min, max, uvMin, uvMax,
-                     ownColours ? IM_COL32_WHITE : IM_COL32(r, g, b, 255));
+  drawFromAtlas(*place, {left - SpriteAtlas::kMargin, top - SpriteAtlas::kMargin},
+                ownColours ? IM_COL32_WHITE : IM_COL32(r, g, b, 255));
   return true;
 }
 
@@ -241,6 +253,48 @@ void UiCommandPainter::reportMissing(std::string_view name, engine::Log* log) {
   if (log)
     log->info("ui: no art for the sprite \"" + std::string(name) +
               "\"; it is drawn as a magenta checker (add it to host/SpriteArt.cpp)");
+}
+
+bool UiCommandPainter::drawKeptText(std::string_view text, ImFont* font, float size, ImVec2 at,
+                                    ImU32 colour) {
+  if (!atlas_ || atlas_->full() || text.empty()) return false;
+  auto alpha = static_cast<uint8_t>(colour >> IM_COL32_A_SHIFT);
+  SpriteAtlas::Key key{.name = text,
+                       .font = font,
+                       .width64 = static_cast<int>(std::lround(size * kSteps)),
+                       .alpha = alpha};
+  const SpriteAtlas::Place* place = atlas_->find(key);
+  if (!place) {
+    // Text that changes every frame (a speed, a clock) is cheaper drawn glyph by glyph than
+    // painted into the atlas and drawn again from it.
+    uint64_t hash = textHash(text, font, size, colour);
+    if (std::find(textSeenBefore_.begin(), textSeenBefore_.end(), hash) == textSeenBefore_.end()) {
+      if (textSeenNow_.size() < kTextCandidates) textSeenNow_.push_back(hash);
+      return false;
+    }
+    ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size());
+    place = atlas_->add(key, static_cast<int>(std::ceil(extent.x)) + 2 * kTextMargin,
+                        static_cast<int>(std::ceil(std::max(extent.y, size))) + 2 * kTextMargin);
+    if (!place) return false;
+    // Painted white on whole pixels, as on the screen: the glyphs fall on the atlas's pixels
+    // as they would on the screen's.
+    bakeList_.AddText(
+        font, size,
+        {static_cast<float>(place->x + kTextMargin), static_cast<float>(place->y + kTextMargin)},
+        IM_COL32(255, 255, 255, alpha), text.data(), text.data() + text.size());
+  }
+  drawFromAtlas(*place, {at.x - kTextMargin, at.y - kTextMargin}, colour | IM_COL32_A_MASK);
+  return true;
+}
+
+void UiCommandPainter::drawFromAtlas(const SpriteAtlas::Place& place, ImVec2 min, ImU32 colour) {
+  auto side = static_cast<float>(atlas_->size());
+  ImVec2 max{min.x + static_cast<float>(place.width), min.y + static_cast<float>(place.height)};
+  // The texture's rows run bottom up, as GL paints them.
+  ImVec2 uvMin{static_cast<float>(place.x) / side, 1 - static_cast<float>(place.y) / side};
+  ImVec2 uvMax{static_cast<float>(place.x + place.width) / side,
+               1 - static_cast<float>(place.y + place.height) / side};
+  drawList_.AddImage(atlasTexture_, min, max, uvMin, uvMax, colour);
 }
 
 }  // namespace host

@@ -67,6 +67,10 @@ class UiCommandPainter {
   // for the atlas.
   bool drawKept(const engine::UiDrawCommand& command, std::string_view name, engine::Color tint,
                 SpriteState state);
+  // Draws a stretch of text from the atlas, painting it there first once it has been shown
+  // the same for two frames; false when it is drawn glyph by glyph.
+  bool drawKeptText(std::string_view text, ImFont* font, float size, ImVec2 at, ImU32 colour);
+  void drawFromAtlas(const SpriteAtlas::Place& place, ImVec2 min, ImU32 colour);
   void reportMissing(std::string_view name, engine::Log* log);
 
   const UiFonts& fonts_;
@@ -79,6 +83,8 @@ class UiCommandPainter {
   SpriteCanvas bakeCanvas_;
   SpriteAtlas* atlas_ = nullptr;
   ImTextureID atlasTexture_ = nullptr;
+  // Text shown last frame and this one but not kept yet: kept when it is met again unchanged.
+  std::vector<uint64_t> textSeenBefore_, textSeenNow_;
   std::vector<std::string> missing_;
 };
 

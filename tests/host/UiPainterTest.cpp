@@ -76,17 +76,19 @@ INSTANTIATE_TEST_SUITE_P(UiPainter, SpeedReadout,
                                   std::to_string(size.param.second);
                          });
 
-// Pictures kept in the sprite atlas look as they do painted afresh each frame, on the frame
-// that paints them into it and on the frames that only draw them from it: at sub-pixel
+// Pictures and text kept in the sprite atlas look as they do painted afresh each frame, on the
+// frame that paints them into it and on the frames that only draw them from it: at sub-pixel
 // places and sizes, tinted, see-through, keeping some colours of their own on any tint, turned
-// (never kept), and on a screen of more large pictures than the atlas holds.
+// (never kept), text in colour and in bold, and on a screen of more large pictures than the
+// atlas holds.
 TEST(UiPainter, KeptPicturesLookAsTheyDoPaintedAfresh) {
   constexpr int kW = 640, kH = 360;
   struct Picture {
-    const char* sprite;
+    const char* sprite;  // a label's text when `textSize` is set
     engine::Vector2 position, size;
     engine::Color tint = engine::Color::white();
     float rotation = 0;
+    int textSize = 0;
   };
   struct Case {
     const char* name;
@@ -107,7 +109,14 @@ TEST(UiPainter, KeptPicturesLookAsTheyDoPaintedAfresh) {
         {"Coin", {440.5f, 10.5f}, {64, 64}, {1, 1, 1, 0.5f}},
         {"ArrowLeft", {20.125f, 120.875f}, {87.3f, 87.3f}},
         {"Button", {200, 150}, {120, 50}, engine::Color::white(), 30},
-        {"ThrottleTrack", {560.2f, 100.3f}, {67, 240.6f}, {1, 1, 1, 0.55f}}}},
+        {"ThrottleTrack", {560.2f, 100.3f}, {67, 240.6f}, {1, 1, 1, 0.55f}},
+        {"X2 SPEED", {20.4f, 250.3f}, {200, 40}, {1, 0.8f, 0.2f, 1}, 0, 22},
+        {"Take off and <b>race</b> through the first gate",
+         {20, 300.6f},
+         {500, 40},
+         {1, 1, 1, 0.6f},
+         0,
+         17}}},
       {"more large pictures than the atlas holds", crowd},
   };
   host_test::OffscreenGame g(kW, kH);
@@ -125,7 +134,13 @@ TEST(UiPainter, KeptPicturesLookAsTheyDoPaintedAfresh) {
                                  .position = {p.position.x, -p.position.y},
                                  .size = p.size,
                                  .rotation = p.rotation});
-      o.addComponent<engine::Image>(engine::Sprite{p.sprite}).setColor(p.tint);
+      if (p.textSize > 0) {
+        auto& label = o.addComponent<engine::Text>(p.sprite);
+        label.setFontSize(p.textSize);
+        label.setColor(p.tint);
+      } else {
+        o.addComponent<engine::Image>(engine::Sprite{p.sprite}).setColor(p.tint);
+      }
     }
     host::UiPainter& painter = g.window().uiPainter();
     auto picture = [&](bool keep) {

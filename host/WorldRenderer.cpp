@@ -60,9 +60,10 @@ constexpr int kSmallRings = 6, kSmallSegments = 10;
 constexpr float kTinyShapePixels = 10;
 constexpr int kTinyRings = 3, kTinySegments = 5;
 // Below two pixels (a tree's crown or trunk far off) the least solid that still has a round
-// shape's shading does: a double pyramid, a three-sided trunk.
+// shape's shading does: a three-sided double pyramid, a three-sided trunk. The software
+// renderer's main thread pays for every triangle it sets up, however small.
 constexpr float kSpeckShapePixels = 2;
-constexpr int kSpeckRings = 2, kSpeckSegments = 4, kSpeckSides = 3;
+constexpr int kSpeckRings = 2, kSpeckSegments = 3, kSpeckSides = 3;
 // A ring's segments around its hoop and around its tube, by detail (full, small, tiny, speck).
 constexpr std::array<std::pair<int, int>, 4> kRingSegments{{{48, 12}, {24, 8}, {12, 6}, {8, 4}}};
 // Ground layers sort after every object, by height: no object is this far away.
@@ -275,15 +276,15 @@ Geometry cylinder(int segments = 24) {
   }
   for (uint32_t s = 0; s < kSegments; ++s)
     g.quad(2 * s, 2 * s + 2, 2 * s + 3, 2 * s + 1);
+  // Each cap is a fan from its first corner: two triangles fewer than the sides it has.
   for (float y : {-0.5f, 0.5f}) {
-    auto centre = static_cast<uint32_t>(g.vertices.size());
-    g.vertices.push_back({{0, y, 0}, {0, y * 2, 0}});
-    for (uint32_t s = 0; s <= kSegments; ++s) {
+    auto first = static_cast<uint32_t>(g.vertices.size());
+    for (uint32_t s = 0; s < kSegments; ++s) {
       float theta = glm::two_pi<float>() * static_cast<float>(s) / kSlices;
       g.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, {0, y * 2, 0}});
     }
-    for (uint32_t s = 0; s < kSegments; ++s)
-      g.indices.insert(g.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    for (uint32_t s = 1; s + 1 < kSegments; ++s)
+      g.indices.insert(g.indices.end(), {first, first + s, first + s + 1});
   }
   return g;
 }

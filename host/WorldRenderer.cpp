@@ -158,33 +158,46 @@ void main() {
 }
 )";
 
+// A puff is a square facing the eye, each one an instance: its centre, size, colour and how
+// much haze lies over it.
 const char* kPuffVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in float aSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFog;
 uniform mat4 uViewProjection;
-uniform vec3 uCentre;
 uniform vec3 uRight;
 uniform vec3 uUp;
-uniform float uSize;
+uniform vec3 uHaze;
 out vec2 vCorner;
+flat out vec4 vColour;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
   vCorner = corner;
-  vec3 world = uCentre + (uRight * corner.x + uUp * corner.y) * (uSize * 0.5);
+  vColour = vec4(mix(aColor.rgb, uHaze, aFog), aColor.a);
+  vec3 world = aCentre + (uRight * corner.x + uUp * corner.y) * (aSize * 0.5);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 const char* kPuffFragment = R"(#version 330 core
 in vec2 vCorner;
-uniform vec4 uColor;
-uniform vec3 uHaze;
-uniform float uFog;
+flat in vec4 vColour;
 out vec4 fragColor;
 void main() {
   float r = dot(vCorner, vCorner);
   if (r > 1.0) discard;
-  fragColor = vec4(mix(uColor.rgb, uHaze, uFog), uColor.a * (1.0 - r));
+  fragColor = vec4(vColour.rgb, vColour.a * (1.0 - r));
 }
 )";
+
+// One puff of a particle emitter (the puff shader's per-instance attributes).
+struct Puff {
+  glm::vec3 centre;
+  float size;
+  glm::vec4 colour;
+  float fog;
+};
 
 struct Vertex {
   glm::vec3 position;
@@ -497,9 +510,13 @@ struct WorldRenderer::Gl {
   } sky;
   struct PuffProgram {
     GLuint id = 0;
-    GLint viewProjection, centre, right, up, size, color, haze, fog;
+    GLint viewProjection, right, up, haze;
   } puff;
+  // Without arrays: what it draws takes the attributes' current values (the sun's disc).
   GLuint emptyVao = 0;
+  // The frame's particle puffs, all drawn at once from one buffer.
+  GLuint puffVao = 0, puffBuffer = 0;
+  std::vector<Puff> puffs;
   GLuint framebuffer = 0, colour = 0, depth = 0;
   int targetWidth = 0, targetHeight = 0;
   // The last picture's size.
@@ -529,6 +546,8 @@ struct WorldRenderer::Gl {
     glDeleteProgram(sky.id);
     glDeleteProgram(puff.id);
     glDeleteVertexArrays(1, &emptyVao);
+    glDeleteVertexArrays(1, &puffVao);
+    glDeleteBuffers(1, &puffBuffer);
     glDeleteBuffers(1, &instances);
     glDeleteFramebuffers(1, &framebuffer);
     glDeleteRenderbuffers(1, &colour);
@@ -566,14 +585,25 @@ WorldRenderer::WorldRenderer() : gl_(std::make_unique<Gl>()) {
   g.puff.id = linkShaderProgram("world", kPuffVertex, kPuffFragment);
   GLuint p = g.puff.id;
   g.puff.viewProjection = u(p, "uViewProjection");
-  g.puff.centre = u(p, "uCentre");
   g.puff.right = u(p, "uRight");
   g.puff.up = u(p, "uUp");
-  g.puff.size = u(p, "uSize");
-  g.puff.color = u(p, "uColor");
   g.puff.haze = u(p, "uHaze");
-  g.puff.fog = u(p, "uFog");
   glGenVertexArrays(1, &g.emptyVao);
+  glGenVertexArrays(1, &g.puffVao);
+  glGenBuffers(1, &g.puffBuffer);
+  glBindVertexArray(g.puffVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.puffBuffer);
+  auto puffAttribute = [](GLuint location, GLint size, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Puff),
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
+  };
+  puffAttribute(0, 3, offsetof(Puff, centre));
+  puffAttribute(1, 1, offsetof(Puff, size));
+  puffAttribute(2, 4, offsetof(Puff, colour));
+  puffAttribute(3, 1, offsetof(Puff, fog));
+  glBindVertexArray(0);
 
   // Never empty, so that a mesh drawn without instances (the sky) reads inside it.
   glGenBuffers(1, &g.instances);
@@ -998,12 +1028,12 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   glUniform3fv(g.puff.haze, 1, glm::value_ptr(haze));
   float sunDistance = farClip * kSunDiscDistance;
   glm::vec3 sunCentre = eye + sunDirection * sunDistance;
-  glUniform3fv(g.puff.centre, 1, glm::value_ptr(sunCentre));
-  glUniform1f(g.puff.size, sunDistance * kSunDiscRadians);
   glm::vec3 disc = glm::min(glm::vec3(1), sunColour / kSunStrength);
-  glUniform4f(g.puff.color, disc.r, disc.g, disc.b, 1);
-  glUniform1f(g.puff.fog, 0);
   glBindVertexArray(g.emptyVao);
+  glVertexAttrib3fv(0, glm::value_ptr(sunCentre));
+  glVertexAttrib1f(1, sunDistance * kSunDiscRadians);
+  glVertexAttrib4f(2, disc.r, disc.g, disc.b, 1);
+  glVertexAttrib1f(3, 0);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   ++drawCalls_;
   passDone(Pass::Sky);
@@ -1033,8 +1063,7 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
   // emitter's up axis, scattered, growing and fading over its lifetime.
   glDisable(GL_CULL_FACE);
   if (!list.particles().empty()) {
-    glUseProgram(g.puff.id);
-    glBindVertexArray(g.emptyVao);
+    g.puffs.clear();
     for (const engine::RenderParticles& emitter : list.particles()) {
       const engine::ParticleSystem::Look& look = emitter.look;
       float lifetime = std::max(look.lifetime, 0.05f);
@@ -1053,16 +1082,21 @@ void WorldRenderer::draw(const engine::RenderList& list, int widthPx, int height
         float b = scatter(emitter.key, static_cast<uint64_t>(i) + 1000, cycle) * 2 - 1;
         glm::vec3 heading = glm::normalize(axis + (side * a + other * b) * look.spread);
         glm::vec3 centre = origin + heading * (look.speed * lifetime * age);
-        float fog = hazeAt(glm::length(centre - eye));
-        glUniform3fv(g.puff.centre, 1, glm::value_ptr(centre));
-        glUniform1f(g.puff.size, look.size * (0.6f + 0.8f * age));
-        glUniform4f(g.puff.color, look.color.r, look.color.g, look.color.b,
-                    look.color.a * (1 - age));
-        glUniform1f(g.puff.fog, fog);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++drawCalls_;
+        g.puffs.push_back(
+            {.centre = centre,
+             .size = look.size * (0.6f + 0.8f * age),
+             .colour = {look.color.r, look.color.g, look.color.b, look.color.a * (1 - age)},
+             .fog = hazeAt(glm::length(centre - eye))});
       }
     }
+    // One draw for them all, in their order, for the software renderer's sake.
+    glUseProgram(g.puff.id);
+    glBindVertexArray(g.puffVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.puffBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.puffs.size() * sizeof(Puff)),
+                 g.puffs.data(), GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(g.puffs.size()));
+    ++drawCalls_;
   }
 
   passDone(Pass::Particles);

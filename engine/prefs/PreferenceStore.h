@@ -50,11 +50,16 @@ class PreferenceStore {
   /// How many changes of the stored values have been committed so far: one per write outside a
   /// batch that changed something, one per outermost batch that changed something.
   uint64_t commits() const { return commits_; }
+  /// Moves on with every change of a stored value, in a batch or not, and is never the same for
+  /// two stores: a reader that keeps a value read from this store may use it again for as long
+  /// as the revision stays the same.
+  uint64_t revision() const { return revision_; }
 
  protected:
   bool inBatch() const { return batchDepth_ > 0; }
   /// Counts a change made outside a batch, or marks the open batch as changing something.
   void countChange() {
+    revision_ = nextRevision();
     if (inBatch())
       batchChanged_ = true;
     else
@@ -68,6 +73,12 @@ class PreferenceStore {
   int batchDepth_ = 0;
   bool batchChanged_ = false;
   uint64_t commits_ = 0;
+  uint64_t revision_ = nextRevision();
+
+  static uint64_t nextRevision() {
+    static uint64_t last = 0;
+    return ++last;
+  }
 };
 
 }  // namespace engine

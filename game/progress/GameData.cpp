@@ -69,7 +69,18 @@ void GameData::SetDefaultUnits(int Value) {
 }
 
 int GameData::GetDefaultControls() {
-  return engine::preferences().getInt("DefaultControls", 1);
+  // The flight input and the autopilot read the scheme every physics step and every frame; it
+  // is looked up again only once the save has changed.
+  static const engine::PreferenceStore* readFrom = nullptr;
+  static uint64_t readAt = 0;
+  static int scheme = 0;
+  engine::PreferenceStore& store = engine::preferences();
+  if (&store != readFrom || store.revision() != readAt) {
+    scheme = store.getInt("DefaultControls", 1);
+    readFrom = &store;
+    readAt = store.revision();
+  }
+  return scheme;
 }
 void GameData::SetDefaultControls(int Value) {
   engine::preferences().setInt("DefaultControls", Value);

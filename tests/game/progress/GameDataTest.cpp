@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/SceneObject.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/DisplayCash.h"
 #include "game/progress/GameData.h"
@@ -126,6 +127,32 @@ TEST(GameData, IntegerValuesLiveUnderTheirKeys) {
     EXPECT_EQ(c.get(), 42) << c.key;
     EXPECT_EQ(t.prefs->table().size(), 1u) << c.key << " wrote another key too";
   }
+}
+
+// The control scheme is read every physics step and every frame; whatever changes the save,
+// the next read sees it.
+TEST(GameData, TheControlSchemeFollowsEveryChangeOfTheSave) {
+  TestEngine t;
+  EXPECT_EQ(GameData::GetDefaultControls(), 1);
+  GameData::SetDefaultControls(2);
+  EXPECT_EQ(GameData::GetDefaultControls(), 2);
+  {
+    engine::PreferenceStore::Batch batch;
+    t.prefs->setInt("DefaultControls", 0);
+    EXPECT_EQ(GameData::GetDefaultControls(), 0) << "inside a batch";
+  }
+  t.prefs->deleteKey("DefaultControls");
+  EXPECT_EQ(GameData::GetDefaultControls(), 1);
+  {
+    TestEngine other;  // its own save, current while it lives
+    EXPECT_EQ(GameData::GetDefaultControls(), 1);
+    other.prefs->setInt("DefaultControls", 2);
+    EXPECT_EQ(GameData::GetDefaultControls(), 2);
+  }
+  EXPECT_EQ(GameData::GetDefaultControls(), 1);
+  t.prefs->setInt("DefaultControls", 0);
+  t.prefs->deleteAll();
+  EXPECT_EQ(GameData::GetDefaultControls(), 1);
 }
 
 TEST(GameData, UnlockingStoresOneUnderTheIndexedKey) {

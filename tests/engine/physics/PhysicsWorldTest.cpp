@@ -724,56 +724,60 @@ TEST(PhysicsWorld, EachOfManyStaticSolidsIsNamedByRaysAndContacts) {
 }
 
 TEST(PhysicsWorld, StaticSolidsSwitchedOffDestroyedOrMovedLeaveRaysAndContactsRight) {
-  PhysicsScene s;
-  s.world().setMergeStaticSolids(true);
-  std::vector<SceneObject*> row;
-  for (const char* name : {"A", "B", "C", "D"}) {
-    float x = 10.f * static_cast<float>(row.size());
-    row.push_back(&solid(s, name, engine::ColliderShape::Box, {x, 1, 0}, {4, 2, 4}));
-  }
-  RigidBody& crate = s.boxBody("Crate", {30, 3, 0});  // on D, the last one made
-  auto& probe = crate.object().addComponent<ContactProbe>();
-  // What a ray straight down at each of the four places meets; "" for nothing.
-  auto below = [&] {
-    std::vector<std::string> names;
-    for (int i = 0; i < 4; ++i) {
-      auto hit = s.world().raycast({10.f * static_cast<float>(i), 20, 1.8f}, {0, -1, 0});
-      names.push_back(hit ? hit->object->name() : "");
+  // Merged into groups or each an object of its own.
+  for (bool merged : {true, false}) {
+    SCOPED_TRACE(merged ? "merged" : "apart");
+    PhysicsScene s;
+    s.world().setMergeStaticSolids(merged);
+    std::vector<SceneObject*> row;
+    for (const char* name : {"A", "B", "C", "D"}) {
+      float x = 10.f * static_cast<float>(row.size());
+      row.push_back(&solid(s, name, engine::ColliderShape::Box, {x, 1, 0}, {4, 2, 4}));
     }
-    return names;
-  };
-  using Names = std::vector<std::string>;
-  s.step(40);
-  ASSERT_EQ(probe.heard.front(), "begin D");
-  probe.take();
+    RigidBody& crate = s.boxBody("Crate", {30, 3, 0});  // on D, the last one made
+    auto& probe = crate.object().addComponent<ContactProbe>();
+    // What a ray straight down at each of the four places meets; "" for nothing.
+    auto below = [&] {
+      std::vector<std::string> names;
+      for (int i = 0; i < 4; ++i) {
+        auto hit = s.world().raycast({10.f * static_cast<float>(i), 20, 1.8f}, {0, -1, 0});
+        names.push_back(hit ? hit->object->name() : "");
+      }
+      return names;
+    };
+    using Names = std::vector<std::string>;
+    s.step(40);
+    ASSERT_EQ(probe.heard.front(), "begin D");
+    probe.take();
 
-  row[1]->setActive(false);
-  EXPECT_EQ(below(), (Names{"A", "", "C", "D"}));
-  s.step(5);
-  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
+    row[1]->setActive(false);
+    EXPECT_EQ(below(), (Names{"A", "", "C", "D"}));
+    s.step(5);
+    EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
 
-  row[1]->setActive(true);
-  EXPECT_EQ(below(), (Names{"A", "B", "C", "D"}));
-  s.engine.destroy(*row[0]);
-  s.step(5);
-  EXPECT_EQ(below(), (Names{"", "B", "C", "D"}));
-  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
+    row[1]->setActive(true);
+    EXPECT_EQ(below(), (Names{"A", "B", "C", "D"}));
+    s.engine.destroy(*row[0]);
+    s.step(5);
+    EXPECT_EQ(below(), (Names{"", "B", "C", "D"}));
+    EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 5}}));
 
-  // A solid that scene code moves is met where it is now, by rays and by bodies.
-  row[2]->transform().setPosition({0, 1, 0});
-  s.step();
-  EXPECT_EQ(below(), (Names{"C", "B", "", "D"}));
-  RigidBody& second = s.boxBody("Second", {0, 3, 0});
-  auto& secondProbe = second.object().addComponent<ContactProbe>();
-  s.step(40);
-  EXPECT_EQ(secondProbe.heard.front(), "begin C");
-  EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 41}}));
+    // A solid that scene code moves is met where it is now, by rays and by bodies.
+    row[2]->transform().setPosition({0, 1, 0});
+    s.step();
+    EXPECT_EQ(below(), (Names{"C", "B", "", "D"}));
+    RigidBody& second = s.boxBody("Second", {0, 3, 0});
+    auto& secondProbe = second.object().addComponent<ContactProbe>();
+    s.step(40);
+    EXPECT_EQ(secondProbe.heard.front(), "begin C");
+    EXPECT_EQ(runs(probe.take()), (Runs{{"continue D", 41}}));
 
-  // The one that was shuffled along the most goes last.
-  row[3]->setActive(false);
-  EXPECT_EQ(below(), (Names{"C", "B", "", ""}));
-  s.step();
-  EXPECT_EQ(probe.take(), (std::vector<std::string>{"end D"}));
+    // The one that was shuffled along the most goes last.
+    row[3]->setActive(false);
+    EXPECT_EQ(below(), (Names{"C", "B", "", ""}));
+    s.step();
+    EXPECT_EQ(probe.take(), (std::vector<std::string>{"end D"}));
+  }
 }
 
 // A random world of static solids, static triggers and kinematic bodies, some of them carrying

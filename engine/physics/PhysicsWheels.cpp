@@ -23,7 +23,21 @@ void PhysicsWorld::State::runWheels(float dt) {
     if (!body || !body->inWorld || body->kinematic) continue;
     const WheelCollider& wheel = *w.component;
     const Transform& t = wheel.transform();
-    w.mount = t.transformPoint(wheel.center_);
+    const SceneObject& base = body->component->object();
+    if (w.mountBase != &base || !(w.mountCenter == wheel.center_) || !unchanged(w.mountChain)) {
+      // Each object's own step of Transform::transformPoint, from the wheel's up to the body's:
+      // the body's object then takes the point the rest of the way, to the same bits.
+      Vector3 p = wheel.center_;
+      for (const SceneObject* o = &wheel.object(); o && o != &base; o = o->parent()) {
+        const Transform& level = o->transform();
+        p = level.localPosition() + level.localRotation() * scale(level.localScale(), p);
+      }
+      w.mountInBody = p;
+      w.mountCenter = wheel.center_;
+      w.mountBase = &base;
+      snapshot(wheel.object(), &base, w.mountChain);
+    }
+    w.mount = base.transform().transformPoint(w.mountInBody);
     w.up = t.up();
     w.forward = t.forward();
     w.reach = wheel.suspensionDistance_ + wheel.radius_;

@@ -142,9 +142,15 @@ struct PhysicsWorld::State {
     bool cast = false;    // the ray down from the mount along -up, as far as the wheel reaches
     Vector3 mount, down;
     float reach = 0;
-    Vector3 arm;            // from the body's centre of mass to the contact
-    Vector3 rolling, side;  // on the ground
-    float load = 0;         // suspension force, N
+    // The mount in the frame of the body's object, worked out through the objects between
+    // them as those stood in `mountChain`: only the body's own move is applied each step.
+    Vector3 mountInBody;
+    Vector3 mountCenter;                     // the wheel's centre it was worked out for
+    const SceneObject* mountBase = nullptr;  // and the body's object
+    Chain mountChain;                        // the wheel's object up to, not with, that object
+    Vector3 arm;                             // from the body's centre of mass to the contact
+    Vector3 rolling, side;                   // on the ground
+    float load = 0;                          // suspension force, N
     float rollingMass = 0, sideMass = 0;
     float drive = 0, resist = 0, lateral = 0;  // impulses this step, N·s
   };

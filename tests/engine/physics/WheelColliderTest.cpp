@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "PhysicsTestScene.h"
 #include "engine/physics/PlaneCollider.h"
@@ -173,6 +174,56 @@ TEST(WheelCollider, EachWheelFindsWhatLiesUnderItsOwnMount) {
     engine::SceneObject* ground = c.wheel->groundObject();
     EXPECT_EQ(ground ? ground->name() : "", c.ground);
     EXPECT_EQ(c.wheel->isGrounded(), *c.ground != 0);
+  }
+}
+
+TEST(WheelCollider, AWheelMovedBelowItsBodyLooksDownFromWhereItIsNow) {
+  // A body held in the air with a wheel on a gear object between them, over three pads.
+  PhysicsScene s;
+  for (float x : {-4.f, 0.f, 4.f})
+    s.box(x < 0 ? "West" : (x > 0 ? "East" : "Middle"), {x, 0.2f, 0}, {2, 0.4f, 2});
+  auto& root = s.engine.createObject("Cart");
+  root.transform().setPosition({0, 1, 0});
+  auto& gear = root.createChild("Gear");
+  auto& wheel = gear.createChild("Wheel").addComponent<engine::WheelCollider>();
+  wheel.setRadius(0.25f);
+  wheel.setSuspensionDistance(0.5f);
+  auto& body = root.addComponent<engine::RigidBody>();
+  body.setUseGravity(false);
+  root.createChild("Hull").addComponent<engine::BoxCollider>().setSize({0.5f, 0.2f, 0.5f});
+  struct Case {
+    const char* move;
+    std::function<void()> apply;
+    const char* ground;
+  };
+  const Case cases[] = {
+      {"as built", [] {}, "Middle"},
+      {"gear moved",
+       [&] {
+         gear.transform().setLocalPosition({4, 0, 0});
+       },
+       "East"},
+      {"centre moved",
+       [&] {
+         wheel.setCenter({-8, 0, 0});
+       },
+       "West"},
+      {"wheel moved",
+       [&] {
+         wheel.transform().setLocalPosition({4, 0, 0});
+       },
+       "Middle"},
+      {"body moved",
+       [&] {
+         body.setPosition({4, 1, 0});
+       },
+       "East"},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    s.step();
+    engine::SceneObject* ground = wheel.groundObject();
+    EXPECT_EQ(ground ? ground->name() : "", c.ground) << c.move;
   }
 }
 

@@ -115,9 +115,10 @@ void PhysicsWorld::State::collectTriggers() {
   }
 
   // Triggers riding on bodies meet other bodies and the static solids.
-  refreshBodyTree();
   for (const BodyRecord& body : bodies) {
     if (!body.component || !body.inWorld || body.triggers.empty()) continue;
+    // The bodies' tree catches up only when a riding trigger asks it something.
+    refreshBodyTree();
     Pose pose = bodyPose(body);
     SceneObject* party = &body.component->object();
     Vector3 relative = velocityOf(&body, pose.position);

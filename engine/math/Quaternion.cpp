@@ -32,11 +32,6 @@ Quaternion Quaternion::euler(float xDegrees, float yDegrees, float zDegrees) {
          turnAboutUnit(zDegrees, Vector3::forward());
 }
 
-Quaternion Quaternion::normalized() const {
-  float n = std::sqrt(x * x + y * y + z * z + w * w);
-  return n > 0 ? Quaternion{x / n, y / n, z / n, w / n} : identity();
-}
-
 Quaternion Quaternion::lookRotation(Vector3 forward, Vector3 up) {
   Vector3 f = forward.normalized();
   if (f.sqrMagnitude() == 0) return identity();

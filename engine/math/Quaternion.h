@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -34,7 +36,10 @@ struct Quaternion {
     float n = x * x + y * y + z * z + w * w;
     return n > 0 ? Quaternion{-x / n, -y / n, -z / n, w / n} : identity();
   }
-  Quaternion normalized() const;
+  Quaternion normalized() const {
+    float n = std::sqrt(x * x + y * y + z * z + w * w);
+    return n > 0 ? Quaternion{x / n, y / n, z / n, w / n} : identity();
+  }
   /// The Euler angles in degrees, each in [0, 360).
   Vector3 eulerAngles() const;
 

@@ -33,10 +33,19 @@ endif()
 
 # The strongest sign the source tree is out of reach: its data folder's path is not in the
 # executable at all.
-file(STRINGS "${root}/bin/fernflight" source_path LIMIT_COUNT 1 REGEX "${SOURCE_DATA}")
-if(source_path)
-  fail("the installed executable holds the source tree's data path ${SOURCE_DATA}")
+set(programs fernflight)
+if(WINDOW)
+  list(APPEND programs fernflight-window)
 endif()
+foreach(program IN LISTS programs)
+  if(NOT EXISTS "${root}/bin/${program}")
+    fail("bin/${program} is not installed")
+  endif()
+  file(STRINGS "${root}/bin/${program}" source_path LIMIT_COUNT 1 REGEX "${SOURCE_DATA}")
+  if(source_path)
+    fail("the installed ${program} holds the source tree's data path ${SOURCE_DATA}")
+  endif()
+endforeach()
 
 # With the window, `play` is handed to the window program installed beside the game: only it
 # lists the keys.

@@ -48,7 +48,10 @@ std::string FormatThousands(int64_t value, const DigitGrouping& grouping) {
 }
 
 std::string FormatThousands(int64_t value) {
-  return FormatThousands(value, LocaleDigitGrouping("").value_or(DigitGrouping{}));
+  // The user's locale is read once a run: each reading opens and maps its files, and every
+  // screen that shows cash formats it.
+  static const DigitGrouping grouping = LocaleDigitGrouping("").value_or(DigitGrouping{});
+  return FormatThousands(value, grouping);
 }
 
 }  // namespace game

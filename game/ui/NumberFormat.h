@@ -22,7 +22,8 @@ std::optional<DigitGrouping> LocaleDigitGrouping(const char* name);
 /// `value` in digits grouped as `grouping` says, no decimals: 1234567 → "1,234,567" with the
 /// default grouping.
 std::string FormatThousands(int64_t value, const DigitGrouping& grouping);
-/// The same with the user's locale, the way menus show cash.
+/// The same with the user's locale as the run found it at its first call, the way menus show
+/// cash.
 std::string FormatThousands(int64_t value);
 
 }  // namespace game

@@ -43,8 +43,9 @@ namespace {
 constexpr int kMission = 1;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// Off the runway and climbing to the first checkpoint before anything is timed.
-constexpr int kWarmUpFrames = 600;
+// Off the runway and climbing to the first gate before anything is timed: the pilot lifts off
+// about 20 s into the flight.
+constexpr int kWarmUpFrames = 1800;
 
 using Clock = std::chrono::steady_clock;
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 extern char** environ;
 
@@ -89,7 +90,9 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
 std::string runSqlite(const std::filesystem::path& file, const std::string& sql) {
   ProgramRun run = runProgram("/usr/bin/sqlite3", {file.string(), sql});
-  if (run.status != 0) throw std::runtime_error("sqlite3 failed: " + run.err);
+  if (run.status != 0)
+    throw std::runtime_error("sqlite3 failed (exit status " + std::to_string(run.status) +
+                             ", -1 when killed by a signal): " + run.err + run.out);
   return run.out;
 }
 
